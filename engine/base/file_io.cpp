@@ -1,1 +1,166 @@
-// placeholder until written
+#include "engine/base/file_io.h"
+
+#include "engine/base/error.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+
+namespace engine {
+
+namespace {
+
+constexpr std::size_t kNoFailure = static_cast<std::size_t>(-1);
+std::atomic<std::size_t> gFailAfterBytes{kNoFailure};
+std::atomic<std::uint64_t> gTempCounter{0};
+
+[[noreturn]] void ThrowIo(const std::string& what, const std::filesystem::path& path, int error) {
+    throw IoError(what + " '" + path.string() + "': " + std::strerror(error));
+}
+
+// Closes on scope exit unless released; keeps the error paths short.
+struct FileDescriptor {
+    int fd = -1;
+    ~FileDescriptor() {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    int Release() {
+        const int f = fd;
+        fd = -1;
+        return f;
+    }
+};
+
+bool WriteAll(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+std::filesystem::path FolderOf(const std::filesystem::path& path) {
+    std::filesystem::path folder = path.parent_path();
+    return folder.empty() ? std::filesystem::path(".") : folder;
+}
+
+} // namespace
+
+namespace detail {
+
+void FailNextAtomicWriteAfterBytesForTesting(std::size_t bytes) {
+    gFailAfterBytes.store(bytes);
+}
+
+void ClearAtomicWriteFailureForTesting() {
+    gFailAfterBytes.store(kNoFailure);
+}
+
+std::string AtomicWriteTempPrefix(const std::filesystem::path& target) {
+    return "." + target.filename().string() + ".tmp-";
+}
+
+} // namespace detail
+
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
+    FileDescriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+    if (file.fd < 0)
+        return std::nullopt;
+    struct stat info {};
+    if (::fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode))
+        return std::nullopt;
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(info.st_size));
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t got = ::read(file.fd, buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return std::nullopt;
+        }
+        if (got == 0)
+            break;
+        bytes.append(buffer, static_cast<std::size_t>(got));
+    }
+    return bytes;
+}
+
+void WriteWholeFileAtomic(const std::filesystem::path& path, std::string_view bytes) {
+    if (path.empty() || !path.has_filename())
+        throw ArgumentError("The path names no file.", "path");
+    const std::size_t failAfter = gFailAfterBytes.exchange(kNoFailure);
+    const std::filesystem::path folder = FolderOf(path);
+
+    // pid + counter make the name unique among writers of this process and of others.
+    std::filesystem::path temp;
+    FileDescriptor file;
+    for (int attempt = 0; file.fd < 0; ++attempt) {
+        temp = folder / (detail::AtomicWriteTempPrefix(path) + std::to_string(::getpid()) + "-" +
+                         std::to_string(gTempCounter.fetch_add(1)));
+        file.fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (file.fd < 0 && (errno != EEXIST || attempt >= 100))
+            ThrowIo("Cannot create a temporary file for", path, errno);
+    }
+
+    auto fail = [&](const char* what, int error) {
+        ::close(file.Release());
+        ::unlink(temp.c_str());
+        ThrowIo(what, path, error);
+    };
+    if (failAfter != kNoFailure) {
+        WriteAll(file.fd, bytes.data(), std::min(failAfter, bytes.size()));
+        fail("Cannot write file", EIO);
+    }
+    if (!WriteAll(file.fd, bytes.data(), bytes.size()))
+        fail("Cannot write file", errno);
+    if (::fsync(file.fd) != 0)
+        fail("Cannot flush file", errno);
+    if (::close(file.Release()) != 0) {
+        const int error = errno;
+        ::unlink(temp.c_str());
+        ThrowIo("Cannot close file", path, error);
+    }
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(temp.c_str());
+        ThrowIo("Cannot replace file", path, error);
+    }
+    FileDescriptor dir{::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    if (dir.fd >= 0)
+        ::fsync(dir.fd);
+}
+
+bool FileExists(const std::filesystem::path& path) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error);
+}
+
+bool DeleteFile(const std::filesystem::path& path) {
+    if (::unlink(path.c_str()) == 0)
+        return true;
+    if (errno == ENOENT)
+        return false;
+    ThrowIo("Cannot delete file", path, errno);
+}
+
+void CreateDirectories(const std::filesystem::path& path) {
+    std::error_code error;
+    std::filesystem::create_directories(path, error);
+    if (error)
+        throw IoError("Cannot create folder '" + path.string() + "': " + error.message());
+}
+
+} // namespace engine

@@ -1,0 +1,28 @@
+#pragma once
+// Internal helpers of the services that keep their state in a file of the data folder
+// (preferences, scheduled notifications, analytics): text checks and the handling of a damaged file.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace engine::detail {
+
+// Well-formed UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF). JSON files can hold
+// nothing else, so texts are checked before they are stored, not when the file is written.
+bool IsValidUtf8(std::string_view text) noexcept;
+
+// True when the text holds a C0 control character or DEL.
+bool HasControlCharacter(std::string_view text) noexcept;
+
+// The text with control characters and backslashes written as \xNN, so a log line stays one line.
+std::string EscapeForLog(std::string_view text);
+
+// Renames a damaged file to the first free name of "<name>.bad", "<name>.bad1", "<name>.bad2", ...
+// beside it, so the next write of the store cannot destroy it, and logs one warning:
+// "<what> file '<path>' is damaged (<reason>); <fallback>. It was kept as '<new path>'."
+// When the rename fails, the line says so instead. Returns the new path (empty when not moved).
+std::filesystem::path SetAsideDamagedFile(const std::filesystem::path& file, std::string_view what,
+                                          std::string_view reason, std::string_view fallback);
+
+} // namespace engine::detail
