@@ -9,7 +9,7 @@ namespace engine {
 
 namespace {
 
-constexpr const char* kNbsp = "\xC2\xA0";        // U+00A0
+constexpr const char* kNbsp = "\xC2\xA0";           // U+00A0
 constexpr const char* kNarrowNbsp = "\xE2\x80\xAF"; // U+202F
 constexpr const char* kEuro = "\xE2\x82\xAC";
 
@@ -93,9 +93,8 @@ std::deque<Culture> BuildTable() {
                    WithPatterns(GermanDates(), {".", "dd.MM.yyyy", "dddd, d. MMMM yyyy", "HH:mm", "HH:mm:ss"}));
     t.emplace_back("fr-FR", CommaDecimal(kNarrowNbsp, 0, kEuro, 3, 8),
                    WithPatterns(EnglishDates(), {"/", "dd/MM/yyyy", "dddd d MMMM yyyy", "HH:mm", "HH:mm:ss"}));
-    t.emplace_back(
-        "es-ES", CommaDecimal(".", 0, kEuro, 3, 8),
-        WithPatterns(EnglishDates(), {"/", "dd/MM/yyyy", "dddd, d' de 'MMMM' de 'yyyy", "H:mm", "H:mm:ss"}));
+    t.emplace_back("es-ES", CommaDecimal(".", 0, kEuro, 3, 8),
+                   WithPatterns(EnglishDates(), {"/", "dd/MM/yyyy", "dddd, d' de 'MMMM' de 'yyyy", "H:mm", "H:mm:ss"}));
     t.emplace_back("it-IT", CommaDecimal(".", 1, kEuro, 3, 8),
                    WithPatterns(EnglishDates(), {"/", "dd/MM/yyyy", "dddd d MMMM yyyy", "HH:mm", "HH:mm:ss"}));
     t.emplace_back(
@@ -129,29 +128,35 @@ const std::deque<Culture>& Table() {
     return table;
 }
 
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char AsciiLower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 // Case-insensitive, '_' and '-' alike.
 bool SameCultureName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
+    if (a.size() != b.size())
+        return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
         char x = a[i] == '_' ? '-' : AsciiLower(a[i]);
         char y = b[i] == '_' ? '-' : AsciiLower(b[i]);
-        if (x != y) return false;
+        if (x != y)
+            return false;
     }
     return true;
 }
 
 const Culture* Find(std::string_view name) {
     for (const Culture& c : Table())
-        if (SameCultureName(c.Name(), name)) return &c;
+        if (SameCultureName(c.Name(), name))
+            return &c;
     return nullptr;
 }
 
 const Culture& FromEnvironment() {
     for (const char* variable : {"LC_ALL", "LC_NUMERIC", "LANG"}) {
         const char* value = std::getenv(variable);
-        if (value != nullptr && *value != '\0') return Culture::FromLocaleName(value);
+        if (value != nullptr && *value != '\0')
+            return Culture::FromLocaleName(value);
     }
     return Culture::Invariant();
 }
@@ -165,10 +170,13 @@ std::deque<Culture> gInstalled; // copies given to SetCurrentForTesting; never s
 Culture::Culture(std::string name, NumberFormatInfo number, DateTimeFormatInfo dateTime)
     : _name(std::move(name)), _number(std::move(number)), _dateTime(std::move(dateTime)) {}
 
-const Culture& Culture::Invariant() { return Table().front(); }
+const Culture& Culture::Invariant() {
+    return Table().front();
+}
 
 const Culture& Culture::Current() {
-    if (const Culture* c = gOverride.load(std::memory_order_acquire)) return *c;
+    if (const Culture* c = gOverride.load(std::memory_order_acquire))
+        return *c;
     static const Culture& fromEnvironment = FromEnvironment();
     return fromEnvironment;
 }
@@ -180,8 +188,10 @@ const Culture& Culture::Get(std::string_view name) {
 
 const Culture& Culture::FromLocaleName(std::string_view localeName) {
     std::string_view name = localeName.substr(0, localeName.find_first_of(".@"));
-    if (name.empty() || name == "C" || name == "POSIX") return Invariant();
-    if (const Culture* c = Find(name)) return *c;
+    if (name.empty() || name == "C" || name == "POSIX")
+        return Invariant();
+    if (const Culture* c = Find(name))
+        return *c;
     // A bare language ("de") takes the first built-in culture of that language.
     if (name.find_first_of("_-") == std::string_view::npos) {
         for (const Culture& c : Table()) {
@@ -206,6 +216,8 @@ void Culture::SetCurrentForTesting(const Culture& culture) {
     gOverride.store(&copy, std::memory_order_release);
 }
 
-void Culture::ResetCurrent() { gOverride.store(nullptr, std::memory_order_release); }
+void Culture::ResetCurrent() {
+    gOverride.store(nullptr, std::memory_order_release);
+}
 
 } // namespace engine

@@ -8,29 +8,37 @@ namespace {
 
 constexpr int kLimit = 1000000; // index and width stay below this, as in the runtime
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
-[[noreturn]] void Malformed() { throw FormatError(); }
+[[noreturn]] void Malformed() {
+    throw FormatError();
+}
 
 std::size_t CodePoints(std::string_view text) {
     std::size_t count = 0;
     for (char c : text)
-        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++count;
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
+            ++count;
     return count;
 }
 
 int ReadNumber(std::string_view format, std::size_t& pos) {
-    if (pos >= format.size() || !IsDigit(format[pos])) Malformed();
+    if (pos >= format.size() || !IsDigit(format[pos]))
+        Malformed();
     int value = 0;
     do {
         value = value * 10 + (format[pos++] - '0');
-        if (value >= kLimit) Malformed();
+        if (value >= kLimit)
+            Malformed();
     } while (pos < format.size() && IsDigit(format[pos]));
     return value;
 }
 
 void SkipSpaces(std::string_view format, std::size_t& pos) {
-    while (pos < format.size() && format[pos] == ' ') ++pos;
+    while (pos < format.size() && format[pos] == ' ')
+        ++pos;
 }
 
 } // namespace
@@ -49,12 +57,15 @@ void AppendFormat(std::string& out, const Culture& culture, std::string_view for
             out.append(format.substr(pos, brace - pos));
             pos = brace;
             bool doubled = pos + 1 < size && format[pos + 1] == format[pos];
-            if (format[pos] == '}' && !doubled) Malformed();
-            if (!doubled) break; // an item starts
+            if (format[pos] == '}' && !doubled)
+                Malformed();
+            if (!doubled)
+                break; // an item starts
             out += format[pos];
             pos += 2;
         }
-        if (pos >= size) return;
+        if (pos >= size)
+            return;
 
         ++pos; // past '{'
         int index = ReadNumber(format, pos);
@@ -75,16 +86,18 @@ void AppendFormat(std::string& out, const Culture& culture, std::string_view for
         if (pos < size && format[pos] == ':') {
             std::size_t start = ++pos;
             while (pos < size && format[pos] != '}') {
-                if (format[pos] == '{') Malformed();
+                if (format[pos] == '{')
+                    Malformed();
                 ++pos;
             }
             itemFormat = format.substr(start, pos - start);
         }
-        if (pos >= size || format[pos] != '}') Malformed();
+        if (pos >= size || format[pos] != '}')
+            Malformed();
         ++pos;
         if (static_cast<std::size_t>(index) >= args.size())
-            throw FormatError(
-                "Index (zero based) must be greater than or equal to zero and less than the size of the argument list.");
+            throw FormatError("Index (zero based) must be greater than or equal to zero and less than the size of the "
+                              "argument list.");
 
         std::size_t start = out.size();
         args[static_cast<std::size_t>(index)].AppendTo(out, itemFormat, culture);

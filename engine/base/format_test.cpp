@@ -1,7 +1,6 @@
-#include "engine/base/format.h"
-
 #include "engine/base/culture.h"
 #include "engine/base/error.h"
+#include "engine/base/format.h"
 #include "engine/base/number_format.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +15,9 @@
 namespace engine {
 namespace {
 
-const Culture& Inv() { return Culture::Invariant(); }
+const Culture& Inv() {
+    return Culture::Invariant();
+}
 
 // Restores the device culture after a test that replaces it.
 class CurrentCultureTest : public ::testing::Test {
@@ -57,9 +58,9 @@ TEST(FormatTest, CompositeItemsAlignmentAndEscapes) {
 }
 
 TEST(FormatTest, MalformedFormatStringsThrowFormatError) {
-    const char* formats[] = {"{",        "}",        "a}b",     "{0",      "{a}",    "{}",       "{ 0}",
-                             "{-1}",     "{0,}",     "{0,-}",   "{0,x}",   "{0,- 3}", "{0:F2",   "{0:N{}",
-                             "{2}",      "{0}{2}",   "{1000000}", "{0,1000000}", "{0 x}", "{0}}"};
+    const char* formats[] = {"{",    "}",      "a}b",       "{0",          "{a}",     "{}",    "{ 0}",
+                             "{-1}", "{0,}",   "{0,-}",     "{0,x}",       "{0,- 3}", "{0:F2", "{0:N{}",
+                             "{2}",  "{0}{2}", "{1000000}", "{0,1000000}", "{0 x}",   "{0}}"};
     const std::vector<Value> args = {1, 2};
     for (const char* f : formats) {
         SCOPED_TRACE(f);
@@ -102,8 +103,8 @@ TEST(NumberFormatTest, RoundsHalfAwayFromZeroOnFifteenDigits) {
                             {0.5, "F0", "1"},
                             {1.5, "F0", "2"},
                             {0.125, "F2", "0.13"},
-                            {1.005, "F2", "1.01"},  // 1.00499999999999989... is 1.00500000000000 in 15 digits
-                            {2.675, "F2", "2.68"},  // likewise 2.67499999999999982...
+                            {1.005, "F2", "1.01"}, // 1.00499999999999989... is 1.00500000000000 in 15 digits
+                            {2.675, "F2", "2.68"}, // likewise 2.67499999999999982...
                             {2.35, "F1", "2.4"},
                             {2.25, "F1", "2.3"},
                             {0.05, "N1", "0.1"},
@@ -157,11 +158,11 @@ TEST(NumberFormatTest, CustomSections) {
                             {1.234, "0.00;(0.00);zero", "1.23"},
                             {-1.234, "0.00;(0.00);zero", "(1.23)"},
                             {0.0, "0.00;(0.00);zero", "zero"},
-                            {0.001, "0.00;(0.00);zero", "zero"},   // rounds to zero in the first section
-                            {-0.001, "0.00;(0.00);zero", "zero"},  // and in the second
+                            {0.001, "0.00;(0.00);zero", "zero"},  // rounds to zero in the first section
+                            {-0.001, "0.00;(0.00);zero", "zero"}, // and in the second
                             {-5.0, "0;(0)", "(5)"},
-                            {-0.4, "0;(0)", "0"},                  // no zero section: the first one
-                            {-5.0, "0;;zero", "-5"},               // empty second section: the first, signed
+                            {-0.4, "0;(0)", "0"},    // no zero section: the first one
+                            {-5.0, "0;;zero", "-5"}, // empty second section: the first, signed
                             {0.0, "0;;zero", "zero"},
                             {0.0, "0;(0)", "0"},
                         });
@@ -186,7 +187,9 @@ TEST(NumberFormatTest, StandardFormatsOfDoubles) {
                             {0.000012345, "G3", "1.23E-05"},
                             {123456.0, "G3", "1.23E+05"},
                             {0.1, "G17", "0.10000000000000001"},
-                            {-2.5, "C0", "(\xC2\xA4" "3)"},
+                            {-2.5, "C0",
+                             "(\xC2\xA4"
+                             "3)"},
                         });
 }
 
@@ -222,7 +225,8 @@ TEST(NumberFormatTest, GeneralFormatOfDoublesAndFloats) {
         {16777216.0f, "", "1.677722E+07"},
         {16777205.0f, "", "1.677721E+07"}, // exact tie at the eighth digit, away from zero
         {0.1f, "F10", "0.1000000000"},
-        {1.005f, "F2", "1.01"}, // 1.00499999523... is 1.005000 in 7 digits
+        {0.1f, "G9", "0.100000001"}, // above 7, G takes 9 digits
+        {1.005f, "F2", "1.01"},      // 1.00499999523... is 1.005000 in 7 digits
         {2.5f, "F0", "3"},
         {0.1f, "R", "0.1"},
         {16777216.0f, "R", "1.6777216E+07"},
@@ -243,8 +247,8 @@ TEST(NumberFormatTest, RoundTripFormatIsShortestAndReadsBack) {
                             {1e14, "R", "100000000000000"},
                             {123456789012345680.0, "R", "1.2345678901234568E+17"},
                         });
-    const double values[] = {0.1 + 0.2, 1.0 / 3, 2.0 / 3, 1e-310, 5e-324, std::numeric_limits<double>::max(),
-                             -123.456, 6.02214076e23, 1.0 - 1e-16};
+    const double values[] = {0.1 + 0.2, 1.0 / 3,       2.0 / 3,    1e-310, 5e-324, std::numeric_limits<double>::max(),
+                             -123.456,  6.02214076e23, 1.0 - 1e-16};
     for (double v : values) {
         for (const char* culture : {"", "de-DE"}) {
             const Culture& c = Culture::Get(culture);
@@ -252,7 +256,8 @@ TEST(NumberFormatTest, RoundTripFormatIsShortestAndReadsBack) {
             SCOPED_TRACE(text);
             // strtod in the C locale is an independent reader; swap a decimal comma back for it.
             for (char& ch : text)
-                if (ch == ',') ch = '.';
+                if (ch == ',')
+                    ch = '.';
             EXPECT_EQ(std::strtod(text.c_str(), nullptr), v);
         }
     }
@@ -322,17 +327,24 @@ TEST(NumberFormatTest, CultureSeparatorsAndPatterns) {
                          {1234.5, "C", "1.234,50 \xE2\x82\xAC"},
                      });
     CheckDoubles(fr, {
-                         {1234567.0, "N0", "1\xE2\x80\xAF" "234\xE2\x80\xAF" "567"},
+                         {1234567.0, "N0",
+                          "1\xE2\x80\xAF"
+                          "234\xE2\x80\xAF"
+                          "567"},
                          {0.5, "P1", "50,0 %"},
                      });
-    CheckDoubles(Culture::Get("ru-RU"), {{-1234.5, "N1", "-1\xC2\xA0" "234,5"}});
+    CheckDoubles(Culture::Get("ru-RU"), {{-1234.5, "N1",
+                                          "-1\xC2\xA0"
+                                          "234,5"}});
     CheckDoubles(Culture::Get("tr-TR"), {{0.5, "P1", "%50,0"}});
     CheckDoubles(Culture::Get("en-US"), {
                                             {-0.1234, "P1", "-12.3%"},
                                             {1234.5, "C", "$1,234.50"},
                                             {-1234.5, "C", "-$1,234.50"},
                                         });
-    CheckDoubles(Culture::Get("ja-JP"), {{1234.5, "C", "\xEF\xBF\xA5" "1,235"}});
+    CheckDoubles(Culture::Get("ja-JP"), {{1234.5, "C",
+                                          "\xEF\xBF\xA5"
+                                          "1,235"}});
 }
 
 TEST(NumberFormatTest, InvalidSpecifiersThrowFormatError) {
@@ -352,9 +364,10 @@ TEST(CultureTest, LocaleNamesMapToBuiltInCultures) {
         const char* culture;
     };
     const Case cases[] = {
-        {"de_DE.UTF-8", "de-DE"}, {"fr_FR@euro", "fr-FR"}, {"en_US", "en-US"}, {"pt_BR.utf8", "pt-BR"},
-        {"de", "de-DE"},          {"C", ""},               {"C.UTF-8", ""},    {"POSIX", ""},
-        {"", ""},                 {"xx_YY.UTF-8", ""},     {"en_ZZ", ""},
+        {"de_DE.UTF-8", "de-DE"}, {"fr_FR@euro", "fr-FR"}, {"en_US", "en-US"},
+        {"pt_BR.utf8", "pt-BR"},  {"de", "de-DE"},         {"C", ""},
+        {"C.UTF-8", ""},          {"POSIX", ""},           {"", ""},
+        {"xx_YY.UTF-8", ""},      {"en_ZZ", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.locale);

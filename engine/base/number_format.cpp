@@ -31,7 +31,8 @@ struct Number {
 };
 
 void StripTrailingZeros(Number& n, int count) {
-    while (count > 0 && n.digits[count - 1] == '0') --count;
+    while (count > 0 && n.digits[count - 1] == '0')
+        --count;
     n.digits[count] = '\0';
     if (count == 0) {
         n.scale = 0;
@@ -42,9 +43,11 @@ void StripTrailingZeros(Number& n, int count) {
 // Rounds half away from zero to `pos` digits. A result of zero loses its sign: zero is never printed signed.
 void Round(Number& n, int pos) {
     int i = 0;
-    while (i < pos && n.digits[i] != '\0') ++i;
+    while (i < pos && n.digits[i] != '\0')
+        ++i;
     if (i == pos && n.digits[i] >= '5') {
-        while (i > 0 && n.digits[i - 1] == '9') --i;
+        while (i > 0 && n.digits[i - 1] == '9')
+            --i;
         if (i > 0) {
             ++n.digits[i - 1];
         } else {
@@ -60,7 +63,8 @@ void FromUnsigned(std::uint64_t magnitude, bool negative, Number& n) {
     char buffer[24];
     auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude);
     int count = static_cast<int>(result.ptr - buffer);
-    if (magnitude == 0) count = 0;
+    if (magnitude == 0)
+        count = 0;
     std::memcpy(n.digits, buffer, static_cast<std::size_t>(count));
     n.scale = count;
     n.negative = negative;
@@ -72,7 +76,8 @@ int SplitScientific(const char* first, const char* last, char* digits, int& expo
     int count = 0;
     const char* p = first;
     for (; p != last && *p != 'e'; ++p)
-        if (*p != '.') digits[count++] = *p;
+        if (*p != '.')
+            digits[count++] = *p;
     int e = 0;
     std::from_chars(p + (p[1] == '+' ? 2 : 1), last, e);
     exponent = e;
@@ -121,7 +126,8 @@ void FromDouble(double value, int precision, Number& n) {
     }
     int count = precision;
     if (roundUp) {
-        while (count > 0 && digits[count - 1] == '9') --count;
+        while (count > 0 && digits[count - 1] == '9')
+            --count;
         if (count > 0) {
             ++digits[count - 1];
         } else {
@@ -171,10 +177,12 @@ Specifier ParseSpecifier(std::string_view format) {
     }
     char c = format[0];
     bool isLetter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-    if (!isLetter || format.size() > 3) return s;
+    if (!isLetter || format.size() > 3)
+        return s;
     int precision = -1;
     for (std::size_t i = 1; i < format.size(); ++i) {
-        if (format[i] < '0' || format[i] > '9') return s;
+        if (format[i] < '0' || format[i] > '9')
+            return s;
         precision = (precision < 0 ? 0 : precision * 10) + (format[i] - '0');
     }
     s.standard = true;
@@ -199,14 +207,19 @@ Specifier ParseSpecifier(std::string_view format) {
 
 // True when a group separator follows a digit with `right` integer digits to its right.
 bool IsGroupBoundary(int right, const std::vector<int>& sizes) {
-    if (right <= 0 || sizes.empty()) return false;
-    if (sizes.size() == 1) return sizes[0] > 0 && right % sizes[0] == 0;
+    if (right <= 0 || sizes.empty())
+        return false;
+    if (sizes.size() == 1)
+        return sizes[0] > 0 && right % sizes[0] == 0;
     int total = 0;
     for (std::size_t i = 0;;) {
-        if (sizes[i] <= 0) return false;
+        if (sizes[i] <= 0)
+            return false;
         total += sizes[i];
-        if (total >= right) return total == right;
-        if (i + 1 < sizes.size()) ++i;
+        if (total >= right)
+            return total == right;
+        if (i + 1 < sizes.size())
+            ++i;
     }
 }
 
@@ -232,7 +245,8 @@ void AppendFixed(std::string& out, const Number& n, int decimals, bool group, co
     if (digPos > 0) {
         for (int k = digPos; k > 0; --k) {
             out += *dig != '\0' ? *dig++ : '0';
-            if (group && IsGroupBoundary(k - 1, nfi.groupSizes)) out += nfi.groupSeparator;
+            if (group && IsGroupBoundary(k - 1, nfi.groupSizes))
+                out += nfi.groupSeparator;
         }
     } else {
         out += '0';
@@ -244,15 +258,18 @@ void AppendFixed(std::string& out, const Number& n, int decimals, bool group, co
             out.append(static_cast<std::size_t>(zeros), '0');
             decimals -= zeros;
         }
-        for (; decimals > 0; --decimals) out += *dig != '\0' ? *dig++ : '0';
+        for (; decimals > 0; --decimals)
+            out += *dig != '\0' ? *dig++ : '0';
     }
 }
 
 void AppendScientific(std::string& out, const Number& n, int digits, char letter, const NumberFormatInfo& nfi) {
     const char* dig = n.digits;
     out += *dig != '\0' ? *dig++ : '0';
-    if (digits != 1) out += nfi.decimalSeparator; // "E0" has no point
-    while (--digits > 0) out += *dig != '\0' ? *dig++ : '0';
+    if (digits != 1)
+        out += nfi.decimalSeparator; // "E0" has no point
+    while (--digits > 0)
+        out += *dig != '\0' ? *dig++ : '0';
     AppendExponent(out, n.IsZero() ? 0 : n.scale - 1, letter, 3, true, nfi);
 }
 
@@ -273,23 +290,27 @@ void AppendGeneral(std::string& out, const Number& n, int maxDigits, char letter
     }
     if (*dig != '\0' || digPos < 0) {
         out += nfi.decimalSeparator;
-        for (; digPos < 0; ++digPos) out += '0';
-        while (*dig != '\0') out += *dig++;
+        for (; digPos < 0; ++digPos)
+            out += '0';
+        while (*dig != '\0')
+            out += *dig++;
     }
-    if (scientific) AppendExponent(out, n.scale - 1, letter, 2, true, nfi);
+    if (scientific)
+        AppendExponent(out, n.scale - 1, letter, 2, true, nfi);
 }
 
 constexpr const char* kPercentPositive[] = {"n %", "n%", "%n", "% n"};
-constexpr const char* kPercentNegative[] = {"-n %", "-n%", "-%n", "%-n", "%n-", "n-%",
+constexpr const char* kPercentNegative[] = {"-n %", "-n%",  "-%n",  "%-n",  "%n-",  "n-%",
                                             "n%-",  "-% n", "n %-", "% n-", "% -n", "n- %"};
 constexpr const char* kCurrencyPositive[] = {"$n", "n$", "$ n", "n $"};
-constexpr const char* kCurrencyNegative[] = {"($n)", "-$n",  "$-n",  "$n-",  "(n$)",  "-n$",  "n-$",  "n$-", "-n $",
+constexpr const char* kCurrencyNegative[] = {"($n)", "-$n",  "$-n",  "$n-",  "(n$)", "-n$",   "n-$",   "n$-", "-n $",
                                              "-$ n", "n $-", "$ n-", "$ -n", "n- $", "($ n)", "(n $)", "$- n"};
 constexpr const char* kNumberNegative[] = {"(n)", "-n", "- n", "n-", "n -"};
 
 template <std::size_t N>
 const char* PickPattern(const char* const (&patterns)[N], int index, const char* name) {
-    if (index < 0 || static_cast<std::size_t>(index) >= N) throw ArgumentOutOfRangeError(name);
+    if (index < 0 || static_cast<std::size_t>(index) >= N)
+        throw ArgumentOutOfRangeError(name);
     return patterns[index];
 }
 
@@ -322,7 +343,8 @@ void AppendStandard(std::string& out, Number& n, const Specifier& s, int default
     char expLetter = s.lower ? 'e' : 'E';
     switch (s.letter) {
     case 'C': {
-        if (digits < 0) digits = nfi.currencyDecimalDigits;
+        if (digits < 0)
+            digits = nfi.currencyDecimalDigits;
         Round(n, n.scale + digits);
         const char* pattern =
             n.negative ? PickPattern(kCurrencyNegative, nfi.currencyNegativePattern, "currencyNegativePattern")
@@ -331,19 +353,23 @@ void AppendStandard(std::string& out, Number& n, const Specifier& s, int default
         return;
     }
     case 'E': {
-        if (digits < 0) digits = 6;
+        if (digits < 0)
+            digits = 6;
         ++digits;
         Round(n, digits);
-        if (n.negative) out += nfi.negativeSign;
+        if (n.negative)
+            out += nfi.negativeSign;
         AppendScientific(out, n, digits, expLetter, nfi);
         return;
     }
     case 'F':
     case 'N': {
-        if (digits < 0) digits = nfi.numberDecimalDigits;
+        if (digits < 0)
+            digits = nfi.numberDecimalDigits;
         Round(n, n.scale + digits);
         if (s.letter == 'F') {
-            if (n.negative) out += nfi.negativeSign;
+            if (n.negative)
+                out += nfi.negativeSign;
             AppendFixed(out, n, digits, false, nfi);
         } else if (n.negative) {
             AppendPattern(out, PickPattern(kNumberNegative, nfi.numberNegativePattern, "numberNegativePattern"), n,
@@ -354,19 +380,23 @@ void AppendStandard(std::string& out, Number& n, const Specifier& s, int default
         return;
     }
     case 'G': {
-        if (digits < 1) digits = defaultPrecision;
+        if (digits < 1)
+            digits = defaultPrecision;
         Round(n, digits);
-        if (n.negative) out += nfi.negativeSign;
+        if (n.negative)
+            out += nfi.negativeSign;
         AppendGeneral(out, n, digits, s.lower ? 'e' : 'E', nfi);
         return;
     }
     case 'P': {
-        if (!n.IsZero()) n.scale += 2;
-        if (digits < 0) digits = nfi.percentDecimalDigits;
+        if (!n.IsZero())
+            n.scale += 2;
+        if (digits < 0)
+            digits = nfi.percentDecimalDigits;
         Round(n, n.scale + digits);
-        const char* pattern =
-            n.negative ? PickPattern(kPercentNegative, nfi.percentNegativePattern, "percentNegativePattern")
-                       : PickPattern(kPercentPositive, nfi.percentPositivePattern, "percentPositivePattern");
+        const char* pattern = n.negative
+                                  ? PickPattern(kPercentNegative, nfi.percentNegativePattern, "percentNegativePattern")
+                                  : PickPattern(kPercentPositive, nfi.percentPositivePattern, "percentPositivePattern");
         AppendPattern(out, pattern, n, digits, nfi);
         return;
     }
@@ -377,7 +407,8 @@ void AppendStandard(std::string& out, Number& n, const Specifier& s, int default
 
 // Start of section `section` (0, 1, 2) of a custom format, or 0 when that section is missing or empty.
 std::size_t FindSection(std::string_view format, int section) {
-    if (section == 0) return 0;
+    if (section == 0)
+        return 0;
     std::size_t src = 0;
     while (src < format.size()) {
         char ch = format[src++];
@@ -388,11 +419,14 @@ std::size_t FindSection(std::string_view format, int section) {
             }
             break;
         case '\\':
-            if (src < format.size()) ++src;
+            if (src < format.size())
+                ++src;
             break;
         case ';':
-            if (--section != 0) break;
-            if (src < format.size() && format[src] != ';') return src;
+            if (--section != 0)
+                break;
+            if (src < format.size() && format[src] != ';')
+                return src;
             return 0;
         default:
             break;
@@ -403,9 +437,12 @@ std::size_t FindSection(std::string_view format, int section) {
 
 // Length of the UTF-8 sequence that starts with `lead` (1 for a stray continuation byte).
 std::size_t Utf8Length(unsigned char lead) {
-    if (lead >= 0xF0) return 4;
-    if (lead >= 0xE0) return 3;
-    if (lead >= 0xC0) return 2;
+    if (lead >= 0xF0)
+        return 4;
+    if (lead >= 0xE0)
+        return 3;
+    if (lead >= 0xC0)
+        return 2;
     return 1;
 }
 
@@ -427,18 +464,21 @@ void AppendCustom(std::string& out, Number& n, std::string_view format, const Nu
         std::size_t src = section;
         while (src < size) {
             char ch = format[src++];
-            if (ch == ';') break;
+            if (ch == ';')
+                break;
             switch (ch) {
             case '#':
                 ++digitCount;
                 break;
             case '0':
-                if (firstDigit == INT_MAX) firstDigit = digitCount;
+                if (firstDigit == INT_MAX)
+                    firstDigit = digitCount;
                 ++digitCount;
                 lastDigit = digitCount;
                 break;
             case '.':
-                if (decimalPos < 0) decimalPos = digitCount;
+                if (decimalPos < 0)
+                    decimalPos = digitCount;
                 break;
             case ',':
                 // Commas between digit placeholders group; commas right before the point divide by 1000 each.
@@ -463,7 +503,8 @@ void AppendCustom(std::string& out, Number& n, std::string_view format, const Nu
                 }
                 break;
             case '\\':
-                if (src < size) ++src;
+                if (src < size)
+                    ++src;
                 break;
             case 'E':
             case 'e':
@@ -482,7 +523,8 @@ void AppendCustom(std::string& out, Number& n, std::string_view format, const Nu
                 break;
             }
         }
-        if (decimalPos < 0) decimalPos = digitCount;
+        if (decimalPos < 0)
+            decimalPos = digitCount;
         if (thousandPos >= 0) {
             if (thousandPos == decimalPos)
                 scaleAdjust -= thousandCount * 3;
@@ -517,19 +559,23 @@ void AppendCustom(std::string& out, Number& n, std::string_view format, const Nu
     const char* dig = n.digits;
     auto emitDigit = [&](char c) {
         out += c;
-        if (thousandSeps && digPos > 1 && IsGroupBoundary(digPos - 1, nfi.groupSizes)) out += nfi.groupSeparator;
+        if (thousandSeps && digPos > 1 && IsGroupBoundary(digPos - 1, nfi.groupSizes))
+            out += nfi.groupSeparator;
     };
 
     // The second and third sections carry their own sign; the first gets the minus sign of a negative value.
-    if (n.negative && section == 0) out += nfi.negativeSign;
+    if (n.negative && section == 0)
+        out += nfi.negativeSign;
     bool decimalWritten = false;
     std::size_t src = section;
     while (src < size) {
         char ch = format[src++];
-        if (ch == ';') break;
+        if (ch == ';')
+            break;
         if (adjust > 0 && (ch == '#' || ch == '0' || ch == '.')) {
             // The value has more integer digits than the format has placeholders: the first placeholder takes them.
-            for (; adjust > 0; --adjust, --digPos) emitDigit(*dig != '\0' ? *dig++ : '0');
+            for (; adjust > 0; --adjust, --digPos)
+                emitDigit(*dig != '\0' ? *dig++ : '0');
         }
         switch (ch) {
         case '#':
@@ -541,12 +587,14 @@ void AppendCustom(std::string& out, Number& n, std::string_view format, const Nu
             } else {
                 c = *dig != '\0' ? *dig++ : (digPos > lastDigit ? '0' : '\0');
             }
-            if (c != '\0') emitDigit(c);
+            if (c != '\0')
+                emitDigit(c);
             --digPos;
             break;
         }
         case '.':
-            if (digPos != 0 || decimalWritten) break;
+            if (digPos != 0 || decimalWritten)
+                break;
             if (lastDigit < 0 || (decimalPos < digitCount && *dig != '\0')) {
                 out += nfi.decimalSeparator;
                 decimalWritten = true;
@@ -560,7 +608,8 @@ void AppendCustom(std::string& out, Number& n, std::string_view format, const Nu
         case '\'':
         case '"': {
             std::size_t end = format.find(ch, src);
-            if (end == std::string_view::npos) end = size;
+            if (end == std::string_view::npos)
+                end = size;
             out.append(format.substr(src, end - src));
             src = end < size ? end + 1 : size;
             break;
@@ -586,14 +635,17 @@ void AppendCustom(std::string& out, Number& n, std::string_view format, const Nu
                     out += ch;
                     break;
                 }
-                while (++src < size && format[src] == '0') ++zeros;
+                while (++src < size && format[src] == '0')
+                    ++zeros;
                 zeros = std::min(zeros, 10);
                 AppendExponent(out, n.IsZero() ? 0 : n.scale - decimalPos, ch, zeros, positiveSign, nfi);
                 scientific = false;
             } else {
                 out += ch;
-                if (src < size && (format[src] == '+' || format[src] == '-')) out += format[src++];
-                while (src < size && format[src] == '0') out += format[src++];
+                if (src < size && (format[src] == '+' || format[src] == '-'))
+                    out += format[src++];
+                while (src < size && format[src] == '0')
+                    out += format[src++];
             }
             break;
         }
@@ -623,7 +675,8 @@ void AppendFloating(std::string& out, T value, std::string_view format, const Cu
     constexpr int widePrecision = isFloat ? kFloatWidePrecision : kDoubleWidePrecision;
     const NumberFormatInfo& nfi = culture.Number();
     Specifier s = ParseSpecifier(format);
-    if (s.standard && (s.letter == 'D' || s.letter == 'X')) throw FormatError(kBadSpecifier);
+    if (s.standard && (s.letter == 'D' || s.letter == 'X'))
+        throw FormatError(kBadSpecifier);
     if (!std::isfinite(value)) {
         AppendSpecial(out, value, nfi);
         return;
@@ -636,7 +689,8 @@ void AppendFloating(std::string& out, T value, std::string_view format, const Cu
     }
     if (s.letter == 'R') {
         FromShortest(value, n);
-        if (n.negative) out += nfi.negativeSign;
+        if (n.negative)
+            out += nfi.negativeSign;
         AppendGeneral(out, n, precision, s.lower ? 'e' : 'E', nfi);
         return;
     }
@@ -665,8 +719,10 @@ void AppendInteger(std::string& out, bool negative, std::uint64_t magnitude, std
             char buffer[24];
             auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude);
             int count = static_cast<int>(result.ptr - buffer);
-            if (negative) out += nfi.negativeSign;
-            if (s.letter == 'D') out.append(static_cast<std::size_t>(std::max(0, s.precision - count)), '0');
+            if (negative)
+                out += nfi.negativeSign;
+            if (s.letter == 'D')
+                out.append(static_cast<std::size_t>(std::max(0, s.precision - count)), '0');
             out.append(buffer, result.ptr);
             return;
         }
@@ -695,7 +751,8 @@ void AppendNumber(std::string& out, float value, std::string_view format, const 
 
 void AppendNumber(std::string& out, std::int64_t value, std::string_view format, const Culture& culture, int bits) {
     std::uint64_t raw = static_cast<std::uint64_t>(value);
-    if (bits < 64) raw &= (std::uint64_t{1} << bits) - 1;
+    if (bits < 64)
+        raw &= (std::uint64_t{1} << bits) - 1;
     AppendInteger(out, value < 0, Magnitude(value), raw, format, culture);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// Numbers to text with the managed runtime's format strings and a culture.
+// Numbers to text with the managed runtime's format strings and a culture. FormatNumber stands in for the
+// runtime's number.ToString(format, provider); there are no separate ToString helpers.
 //
 // Standard formats are a letter with up to two digits of precision; anything else is a custom format.
 //   C[n] currency, D[n] (integers), E[n] (default 6, exponent "E+ddd"), F[n], N[n] and P[n] (default: the
@@ -33,23 +34,19 @@ namespace engine {
 
 std::string FormatNumber(double value, std::string_view format = {}, const Culture& culture = Culture::Current());
 std::string FormatNumber(float value, std::string_view format = {}, const Culture& culture = Culture::Current());
-std::string FormatNumber(std::int32_t value, std::string_view format = {},
-                         const Culture& culture = Culture::Current());
-std::string FormatNumber(std::int64_t value, std::string_view format = {},
-                         const Culture& culture = Culture::Current());
+std::string FormatNumber(std::int32_t value, std::string_view format = {}, const Culture& culture = Culture::Current());
+std::string FormatNumber(std::int64_t value, std::string_view format = {}, const Culture& culture = Culture::Current());
 std::string FormatNumber(std::uint32_t value, std::string_view format = {},
                          const Culture& culture = Culture::Current());
 std::string FormatNumber(std::uint64_t value, std::string_view format = {},
                          const Culture& culture = Culture::Current());
-std::string FormatNumber(std::int16_t value, std::string_view format = {},
-                         const Culture& culture = Culture::Current());
+std::string FormatNumber(std::int16_t value, std::string_view format = {}, const Culture& culture = Culture::Current());
 
 // Append forms, for the composite formatter and other callers that build a text piece by piece. Narrower
 // integers pass as int64_t with `bits` (8, 16 or 32): the width "X" uses for a negative value.
 void AppendNumber(std::string& out, double value, std::string_view format, const Culture& culture);
 void AppendNumber(std::string& out, float value, std::string_view format, const Culture& culture);
-void AppendNumber(std::string& out, std::int64_t value, std::string_view format, const Culture& culture,
-                  int bits = 64);
+void AppendNumber(std::string& out, std::int64_t value, std::string_view format, const Culture& culture, int bits = 64);
 void AppendNumber(std::string& out, std::uint64_t value, std::string_view format, const Culture& culture);
 
 } // namespace engine

@@ -15,35 +15,47 @@ enum class Status { Ok, BadFormat, Overflow };
 
 constexpr int kExponentClamp = 100000; // far beyond any double; keeps the exponent arithmetic in range
 
-bool IsWhite(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool IsWhite(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 std::string_view Trim(std::string_view text) {
-    while (!text.empty() && IsWhite(text.front())) text.remove_prefix(1);
-    while (!text.empty() && IsWhite(text.back())) text.remove_suffix(1);
+    while (!text.empty() && IsWhite(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && IsWhite(text.back()))
+        text.remove_suffix(1);
     return text;
 }
 
 bool Consume(std::string_view& text, std::string_view prefix) {
-    if (prefix.empty() || text.substr(0, prefix.size()) != prefix) return false;
+    if (prefix.empty() || text.substr(0, prefix.size()) != prefix)
+        return false;
     text.remove_prefix(prefix.size());
     return true;
 }
 
 // Reads an optional culture sign; true when negative.
 bool ConsumeSign(std::string_view& text, const NumberFormatInfo& nfi) {
-    if (Consume(text, nfi.negativeSign)) return true;
+    if (Consume(text, nfi.negativeSign))
+        return true;
     Consume(text, nfi.positiveSign);
     return false;
 }
 
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char AsciiLower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size() || a.empty()) return false;
+    if (a.size() != b.size() || a.empty())
+        return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+        if (AsciiLower(a[i]) != AsciiLower(b[i]))
+            return false;
     return true;
 }
 
@@ -54,10 +66,12 @@ constexpr std::string_view kNarrowNbsp = "\xE2\x80\xAF";
 // Length of the group separator at the start of `text`, or 0.
 std::size_t MatchGroup(std::string_view text, const NumberFormatInfo& nfi) {
     const std::string& group = nfi.groupSeparator;
-    if (!group.empty() && text.substr(0, group.size()) == group) return group.size();
+    if (!group.empty() && text.substr(0, group.size()) == group)
+        return group.size();
     if (group == kNbsp || group == kNarrowNbsp) {
         for (std::string_view alternative : {kSpace, kNbsp, kNarrowNbsp})
-            if (text.substr(0, alternative.size()) == alternative) return alternative.size();
+            if (text.substr(0, alternative.size()) == alternative)
+                return alternative.size();
     }
     return 0;
 }
@@ -65,11 +79,13 @@ std::size_t MatchGroup(std::string_view text, const NumberFormatInfo& nfi) {
 Status ParseInteger(std::string_view text, const NumberFormatInfo& nfi, bool& negative, std::uint64_t& magnitude) {
     text = Trim(text);
     negative = ConsumeSign(text, nfi);
-    if (text.empty()) return Status::BadFormat;
+    if (text.empty())
+        return Status::BadFormat;
     bool overflow = false;
     magnitude = 0;
     for (char c : text) {
-        if (!IsDigit(c)) return Status::BadFormat;
+        if (!IsDigit(c))
+            return Status::BadFormat;
         auto digit = static_cast<std::uint64_t>(c - '0');
         if (magnitude > (std::numeric_limits<std::uint64_t>::max() - digit) / 10)
             overflow = true;
@@ -85,9 +101,11 @@ Status ParseSigned(std::string_view text, const Culture& culture, T& out) {
     bool negative = false;
     std::uint64_t magnitude = 0;
     Status status = ParseInteger(text, culture.Number(), negative, magnitude);
-    if (status != Status::Ok) return status;
+    if (status != Status::Ok)
+        return status;
     constexpr auto kMax = static_cast<std::uint64_t>(std::numeric_limits<T>::max());
-    if (magnitude > kMax + (negative ? 1 : 0)) return Status::Overflow;
+    if (magnitude > kMax + (negative ? 1 : 0))
+        return Status::Overflow;
     // Two's complement negation in unsigned arithmetic: exact for the minimum as well.
     out = negative ? static_cast<T>(0 - magnitude) : static_cast<T>(magnitude);
     return Status::Ok;
@@ -124,8 +142,9 @@ Status ParseFloating(std::string_view text, const Culture& culture, T& out) {
 
     std::string ascii;
     ascii.reserve(text.size() + 8);
-    if (negative) ascii += '-';
-    int integerDigits = 0;   // significant integer digits (leading zeros dropped)
+    if (negative)
+        ascii += '-';
+    int integerDigits = 0; // significant integer digits (leading zeros dropped)
     int leadingFractionZeros = 0;
     bool anyDigit = false;
     bool nonZero = false;
@@ -145,7 +164,8 @@ Status ParseFloating(std::string_view text, const Culture& culture, T& out) {
             break;
         }
     }
-    if (!nonZero) ascii += '0';
+    if (!nonZero)
+        ascii += '0';
     if (Consume(text, nfi.decimalSeparator)) {
         ascii += '.';
         while (!text.empty() && IsDigit(text.front())) {
@@ -161,22 +181,27 @@ Status ParseFloating(std::string_view text, const Culture& culture, T& out) {
             text.remove_prefix(1);
         }
     }
-    if (!anyDigit) return Status::BadFormat;
+    if (!anyDigit)
+        return Status::BadFormat;
 
     int exponent = 0;
     if (!text.empty() && (text.front() == 'e' || text.front() == 'E')) {
         text.remove_prefix(1);
         bool negativeExponent = ConsumeSign(text, nfi);
-        if (text.empty() || !IsDigit(text.front())) return Status::BadFormat;
+        if (text.empty() || !IsDigit(text.front()))
+            return Status::BadFormat;
         while (!text.empty() && IsDigit(text.front())) {
-            if (exponent < kExponentClamp) exponent = exponent * 10 + (text.front() - '0');
+            if (exponent < kExponentClamp)
+                exponent = exponent * 10 + (text.front() - '0');
             text.remove_prefix(1);
         }
-        if (negativeExponent) exponent = -exponent;
+        if (negativeExponent)
+            exponent = -exponent;
         ascii += 'e';
         ascii += std::to_string(exponent);
     }
-    if (!text.empty()) return Status::BadFormat;
+    if (!text.empty())
+        return Status::BadFormat;
 
     T value = 0;
     const char* first = ascii.data();
@@ -185,18 +210,21 @@ Status ParseFloating(std::string_view text, const Culture& culture, T& out) {
     if (result.ec == std::errc::result_out_of_range) {
         // Out of range is either side: the decimal exponent of the leading digit tells which.
         int leading = (integerDigits > 0 ? integerDigits - 1 : -(leadingFractionZeros + 1)) + exponent;
-        if (leading >= 0) return Status::Overflow;
+        if (leading >= 0)
+            return Status::Overflow;
         out = negative ? -T(0) : T(0);
         return Status::Ok;
     }
-    if (result.ec != std::errc() || result.ptr != last) return Status::BadFormat;
+    if (result.ec != std::errc() || result.ptr != last)
+        return Status::BadFormat;
     out = value;
     return Status::Ok;
 }
 
 template <class T>
 T OrThrow(Status status, T value, const char* typeName) {
-    if (status == Status::BadFormat) throw FormatError();
+    if (status == Status::BadFormat)
+        throw FormatError();
     if (status == Status::Overflow)
         throw OverflowError(std::string("Value was either too large or too small for ") + typeName + ".");
     return value;
@@ -205,13 +233,15 @@ T OrThrow(Status status, T value, const char* typeName) {
 } // namespace
 
 bool TryParseDouble(std::string_view text, const Culture& culture, double& out) {
-    if (ParseFloating(text, culture, out) == Status::Ok) return true;
+    if (ParseFloating(text, culture, out) == Status::Ok)
+        return true;
     out = 0;
     return false;
 }
 
 bool TryParseFloat(std::string_view text, const Culture& culture, float& out) {
-    if (ParseFloating(text, culture, out) == Status::Ok) return true;
+    if (ParseFloating(text, culture, out) == Status::Ok)
+        return true;
     out = 0;
     return false;
 }

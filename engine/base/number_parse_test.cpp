@@ -1,7 +1,6 @@
-#include "engine/base/number_parse.h"
-
 #include "engine/base/culture.h"
 #include "engine/base/error.h"
+#include "engine/base/number_parse.h"
 
 #include <gtest/gtest.h>
 
@@ -65,8 +64,14 @@ TEST(NumberParseTest, DoublesInTheirCulture) {
         {"de-DE", "1.5", Outcome::Ok, 15.0}, // the point groups in de-DE, as the runtime reads it
         {"de-DE", "1,234.5", Outcome::Bad, 0},
         {"fr-FR", "1 234,5", Outcome::Ok, 1234.5},
-        {"fr-FR", "1\xE2\x80\xAF" "234,5", Outcome::Ok, 1234.5},
-        {"fr-FR", "1\xC2\xA0" "234,5", Outcome::Ok, 1234.5},
+        {"fr-FR",
+         "1\xE2\x80\xAF"
+         "234,5",
+         Outcome::Ok, 1234.5},
+        {"fr-FR",
+         "1\xC2\xA0"
+         "234,5",
+         Outcome::Ok, 1234.5},
         {"fr-FR", "1.5", Outcome::Bad, 0},
         {"ru-RU", "1 000 000", Outcome::Ok, 1000000.0},
     };

@@ -15,7 +15,8 @@ BoxedBase::~BoxedBase() = default;
 namespace {
 
 void AppendUtf8(std::string& out, char32_t c) {
-    if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) c = 0xFFFD;
+    if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF)
+        c = 0xFFFD;
     if (c < 0x80) {
         out += static_cast<char>(c);
     } else if (c < 0x800) {
@@ -92,7 +93,8 @@ void Value::AppendTo(std::string& out, std::string_view format, const Culture& c
 bool Value::operator==(const Value& other) const {
     const Value& a = *this;
     const Value& b = other;
-    if (a._storage.index() != b._storage.index()) return false;
+    if (a._storage.index() != b._storage.index())
+        return false;
     switch (a.Kind()) {
     case ValueKind::Float:
         return SameFloating(std::get<float>(a._storage), std::get<float>(b._storage));
@@ -101,7 +103,8 @@ bool Value::operator==(const Value& other) const {
     case ValueKind::Boxed: {
         const auto& x = std::get<BoxPtr>(a._storage);
         const auto& y = std::get<BoxPtr>(b._storage);
-        if (x == y) return true;
+        if (x == y)
+            return true;
         return x->Tag() == y->Tag() && x->Equals(*y);
     }
     default:

@@ -92,9 +92,9 @@ private:
 };
 
 template <class T>
-inline constexpr bool kIsCharType = std::is_same_v<T, char> || std::is_same_v<T, char8_t> ||
-                                    std::is_same_v<T, char16_t> || std::is_same_v<T, char32_t> ||
-                                    std::is_same_v<T, wchar_t>;
+inline constexpr bool kIsCharType =
+    std::is_same_v<T, char> || std::is_same_v<T, char8_t> || std::is_same_v<T, char16_t> ||
+    std::is_same_v<T, char32_t> || std::is_same_v<T, wchar_t>;
 
 // Types a Value keeps inline; Is/Get/TryGet accept exactly these (and boxable types).
 template <class T>
@@ -107,13 +107,13 @@ inline constexpr bool kIsInlineType =
 template <class T>
 concept Boxable = std::copy_constructible<T> && !std::is_arithmetic_v<T> && !std::is_pointer_v<T> &&
                   requires(const T& a, const T& b, std::string_view format, const Culture& culture) {
-                      { a == b } -> std::convertible_to<bool>;
-                      { FormatValue(a, format, culture) } -> std::convertible_to<std::string>;
-                  };
+    { a == b } -> std::convertible_to<bool>;
+    { FormatValue(a, format, culture) } -> std::convertible_to<std::string>;
+};
 
 template <class T>
 concept ValueSource = std::is_arithmetic_v<T> || std::is_same_v<T, std::nullptr_t> ||
-                      std::is_convertible_v<const T&, std::string_view> || Boxable<T>;
+    std::is_convertible_v<const T&, std::string_view> || Boxable<T>;
 
 } // namespace detail
 
@@ -122,8 +122,8 @@ public:
     Value() noexcept = default;
 
     template <class T>
-        requires(!std::is_same_v<std::remove_cvref_t<T>, Value> && detail::ValueSource<std::remove_cvref_t<T>>)
-    Value(const T& value) { // NOLINT: implicit, so that formatter arguments convert
+    requires(!std::is_same_v<std::remove_cvref_t<T>, Value> && detail::ValueSource<std::remove_cvref_t<T>>)
+        Value(const T& value) { // NOLINT: implicit, so that formatter arguments convert
         Assign(value);
     }
 
@@ -151,14 +151,16 @@ public:
             static_assert(detail::Boxable<T>,
                           "use the kind's canonical type (std::int32_t, std::int64_t, std::string, char32_t, ...)");
             const BoxPtr* box = std::get_if<BoxPtr>(&_storage);
-            if (box == nullptr || (*box)->Tag() != detail::TypeTagOf<T>()) return nullptr;
+            if (box == nullptr || (*box)->Tag() != detail::TypeTagOf<T>())
+                return nullptr;
             return &static_cast<const detail::BoxedValue<T>&>(**box).Get();
         }
     }
 
     template <class T>
     const T& Get() const {
-        if (const T* value = TryGet<T>()) return *value;
+        if (const T* value = TryGet<T>())
+            return *value;
         throw InvalidCastError();
     }
 
@@ -173,8 +175,8 @@ public:
 private:
     using BoxPtr = std::shared_ptr<const detail::BoxedBase>;
     // Alternatives in ValueKind order.
-    using Storage = std::variant<std::monostate, bool, char32_t, std::uint8_t, std::int16_t, std::int32_t,
-                                 std::int64_t, std::uint32_t, std::uint64_t, float, double, std::string, BoxPtr>;
+    using Storage = std::variant<std::monostate, bool, char32_t, std::uint8_t, std::int16_t, std::int32_t, std::int64_t,
+                                 std::uint32_t, std::uint64_t, float, double, std::string, BoxPtr>;
 
     template <class T>
     void Assign(const T& value) {
@@ -212,7 +214,8 @@ private:
         } else if constexpr (std::is_convertible_v<const T&, std::string_view>) {
             if constexpr (std::is_convertible_v<const T&, const char*>) {
                 const char* text = value;
-                if (text == nullptr) return;
+                if (text == nullptr)
+                    return;
             }
             _storage.template emplace<std::string>(std::string_view(value));
         } else {

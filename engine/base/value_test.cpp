@@ -1,8 +1,7 @@
-#include "engine/base/value.h"
-
 #include "engine/base/culture.h"
 #include "engine/base/error.h"
 #include "engine/base/format.h"
+#include "engine/base/value.h"
 
 #include <gtest/gtest.h>
 
