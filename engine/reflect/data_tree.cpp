@@ -1,0 +1,361 @@
+#include "engine/reflect/data_tree.h"
+
+#include "engine/base/error.h"
+#include "engine/base/numeric.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <system_error>
+
+namespace engine {
+
+namespace {
+constexpr std::uint32_t kMaxIndex = std::numeric_limits<std::uint32_t>::max() - 1;
+
+std::string FormatNumber(double value) {
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof(buffer), value);
+    return std::string(buffer, result.ptr);
+}
+
+template <class Int>
+std::string FormatInteger(Int value) {
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof(buffer), value);
+    return std::string(buffer, result.ptr);
+}
+} // namespace
+
+std::string_view DataKindName(DataKind kind) noexcept {
+    switch (kind) {
+    case DataKind::Null: return "null";
+    case DataKind::Bool: return "boolean";
+    case DataKind::Integer: return "integer";
+    case DataKind::Float: return "number";
+    case DataKind::String: return "string";
+    case DataKind::Array: return "array";
+    case DataKind::Object: return "object";
+    }
+    return "unknown";
+}
+
+namespace detail {
+
+bool IsValidUtf8(std::string_view text) noexcept {
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* end = p + text.size();
+    while (p < end) {
+        const unsigned char c = *p;
+        if (c < 0x80) {
+            ++p;
+            continue;
+        }
+        std::size_t length = 0;
+        std::uint32_t code = 0;
+        if (c >= 0xC2 && c <= 0xDF) {
+            length = 2;
+            code = c & 0x1Fu;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            length = 3;
+            code = c & 0x0Fu;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            length = 4;
+            code = c & 0x07u;
+        } else {
+            return false;
+        }
+        if (static_cast<std::size_t>(end - p) < length) return false;
+        for (std::size_t i = 1; i < length; ++i) {
+            if ((p[i] & 0xC0u) != 0x80u) return false;
+            code = (code << 6) | (p[i] & 0x3Fu);
+        }
+        if ((length == 3 && code < 0x800) || (length == 4 && (code < 0x10000 || code > 0x10FFFF))) return false;
+        if (code >= 0xD800 && code <= 0xDFFF) return false;
+        p += length;
+    }
+    return true;
+}
+
+} // namespace detail
+
+DataWriter::~DataWriter() = default;
+
+// ---------------------------------------------------------------------------------------------------------------
+// DataNode
+
+DataKind DataNode::Kind() const noexcept {
+    return _document == nullptr ? DataKind::Null : _document->_nodes[_index].kind;
+}
+
+bool DataNode::IsIntegral() const noexcept {
+    if (_document == nullptr) return false;
+    const auto& node = _document->_nodes[_index];
+    if (node.kind == DataKind::Integer) return true;
+    if (node.kind != DataKind::Float) return false;
+    return std::isfinite(node.value.d) && std::trunc(node.value.d) == node.value.d;
+}
+
+bool DataNode::AsBool() const noexcept {
+    return Kind() == DataKind::Bool && _document->_nodes[_index].value.b;
+}
+
+std::optional<std::int64_t> DataNode::ToInt64() const noexcept {
+    if (_document == nullptr) return std::nullopt;
+    const auto& node = _document->_nodes[_index];
+    if (node.kind == DataKind::Integer) {
+        if (node.bigUnsigned) return std::nullopt;
+        return node.value.i;
+    }
+    if (node.kind == DataKind::Float) return ExactIntegerCast<std::int64_t>(node.value.d);
+    return std::nullopt;
+}
+
+std::optional<std::uint64_t> DataNode::ToUInt64() const noexcept {
+    if (_document == nullptr) return std::nullopt;
+    const auto& node = _document->_nodes[_index];
+    if (node.kind == DataKind::Integer) {
+        if (node.bigUnsigned) return node.value.u;
+        if (node.value.i < 0) return std::nullopt;
+        return static_cast<std::uint64_t>(node.value.i);
+    }
+    if (node.kind == DataKind::Float) return ExactIntegerCast<std::uint64_t>(node.value.d);
+    return std::nullopt;
+}
+
+double DataNode::ToDouble() const noexcept {
+    if (_document == nullptr) return 0.0;
+    const auto& node = _document->_nodes[_index];
+    if (node.kind == DataKind::Integer) {
+        return node.bigUnsigned ? static_cast<double>(node.value.u) : static_cast<double>(node.value.i);
+    }
+    if (node.kind == DataKind::Float) return node.value.d;
+    return 0.0;
+}
+
+std::optional<float> DataNode::ToFloat() const noexcept {
+    if (_document == nullptr) return std::nullopt;
+    const auto& node = _document->_nodes[_index];
+    if (node.kind == DataKind::Integer) {
+        // Every 64-bit integer lies inside the float range; the conversion rounds to nearest.
+        return node.bigUnsigned ? static_cast<float>(node.value.u) : static_cast<float>(node.value.i);
+    }
+    if (node.kind != DataKind::Float) return std::nullopt;
+    const double d = node.value.d;
+    if (node.textLength > 0) {
+        const std::string_view literal = _document->Text(node.textOffset, node.textLength);
+        float result = 0.0f;
+        const auto parsed = std::from_chars(literal.data(), literal.data() + literal.size(), result);
+        if (parsed.ec == std::errc() && parsed.ptr == literal.data() + literal.size()) return result;
+        if (parsed.ec == std::errc::result_out_of_range) {
+            if (std::fabs(d) < 1.0) return std::copysign(0.0f, static_cast<float>(d));
+            return std::nullopt;
+        }
+        // Not a literal from_chars knows; fall back to the value.
+    }
+    if (!std::isfinite(d)) return static_cast<float>(d);
+    if (std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) return std::nullopt;
+    return static_cast<float>(d);
+}
+
+std::string_view DataNode::AsString() const noexcept {
+    if (Kind() != DataKind::String) return {};
+    const auto& node = _document->_nodes[_index];
+    return _document->Text(node.textOffset, node.textLength);
+}
+
+std::string_view DataNode::NumberLiteral() const noexcept {
+    const DataKind kind = Kind();
+    if (kind != DataKind::Integer && kind != DataKind::Float) return {};
+    const auto& node = _document->_nodes[_index];
+    return _document->Text(node.textOffset, node.textLength);
+}
+
+std::string_view DataNode::Key() const noexcept {
+    if (_document == nullptr) return {};
+    const auto& node = _document->_nodes[_index];
+    return _document->Text(node.keyOffset, node.keyLength);
+}
+
+std::size_t DataNode::Size() const noexcept {
+    const DataKind kind = Kind();
+    if (kind != DataKind::Array && kind != DataKind::Object) return 0;
+    return _document->_nodes[_index].count;
+}
+
+DataNode DataNode::FirstChild() const noexcept {
+    if (Size() == 0) return DataNode();
+    return DataNode(_document, _index + 1);
+}
+
+DataNode DataNode::NextSibling() const noexcept {
+    if (_document == nullptr) return DataNode();
+    const std::uint32_t next = _document->_nodes[_index].next;
+    return next == 0 ? DataNode() : DataNode(_document, next);
+}
+
+DataNode DataNode::Find(std::string_view key) const noexcept {
+    if (Kind() != DataKind::Object) return DataNode();
+    DataNode found;
+    for (DataNode child : Children()) {
+        if (child.Key() == key) found = child;
+    }
+    return found;
+}
+
+DataNode DataNode::At(std::size_t index) const noexcept {
+    if (index >= Size()) return DataNode();
+    DataNode child = FirstChild();
+    for (std::size_t i = 0; i < index; ++i) child = child.NextSibling();
+    return child;
+}
+
+std::string DataNode::Describe() const {
+    const DataKind kind = Kind();
+    if (kind == DataKind::Integer || kind == DataKind::Float) {
+        const std::string_view literal = NumberLiteral();
+        if (!literal.empty()) return std::string(literal);
+        const auto& node = _document->_nodes[_index];
+        if (kind == DataKind::Float) return FormatNumber(node.value.d);
+        return node.bigUnsigned ? FormatInteger(node.value.u) : FormatInteger(node.value.i);
+    }
+    return std::string(DataKindName(kind));
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// DataDocument
+
+DataDocument::DataDocument() = default;
+DataDocument::~DataDocument() = default;
+DataDocument::DataDocument(DataDocument&&) noexcept = default;
+DataDocument& DataDocument::operator=(DataDocument&&) noexcept = default;
+
+DataNode DataDocument::Root() const noexcept {
+    return IsComplete() ? DataNode(this, 0) : DataNode();
+}
+
+bool DataDocument::IsComplete() const noexcept {
+    return !_nodes.empty() && _open.empty();
+}
+
+void DataDocument::Clear() noexcept {
+    _nodes.clear();
+    _text.clear();
+    _open.clear();
+    _hasPendingKey = false;
+}
+
+std::uint32_t DataDocument::AddText(std::string_view text) {
+    if (text.size() > kMaxIndex || _text.size() > kMaxIndex - text.size()) {
+        throw InvalidOperationError("data document too large");
+    }
+    const auto offset = static_cast<std::uint32_t>(_text.size());
+    _text.append(text);
+    return offset;
+}
+
+DataDocument::Node& DataDocument::Append(DataKind kind) {
+    if (_nodes.size() >= kMaxIndex) throw InvalidOperationError("data document too large");
+    const auto index = static_cast<std::uint32_t>(_nodes.size());
+    Node node;
+    node.kind = kind;
+    if (_open.empty()) {
+        if (!_nodes.empty()) throw InvalidOperationError("data document already holds a complete value");
+    } else {
+        Frame& parent = _open.back();
+        Node& parentNode = _nodes[parent.node];
+        if (parentNode.kind == DataKind::Object) {
+            if (!_hasPendingKey) throw InvalidOperationError("a value inside an object needs a key first");
+            node.keyOffset = _pendingKeyOffset;
+            node.keyLength = _pendingKeyLength;
+            _hasPendingKey = false;
+        }
+        ++parentNode.count;
+        if (parent.lastChild != 0) _nodes[parent.lastChild].next = index;
+        parent.lastChild = index;
+    }
+    _nodes.push_back(node);
+    return _nodes.back();
+}
+
+void DataDocument::Close(DataKind kind) {
+    if (_open.empty() || _nodes[_open.back().node].kind != kind || _hasPendingKey) {
+        throw InvalidOperationError("data document: unbalanced end of object or array");
+    }
+    _open.pop_back();
+}
+
+void DataDocument::BeginObject() {
+    Append(DataKind::Object);
+    _open.push_back(Frame{static_cast<std::uint32_t>(_nodes.size() - 1), 0});
+}
+
+void DataDocument::Key(std::string_view key) {
+    if (_open.empty() || _nodes[_open.back().node].kind != DataKind::Object || _hasPendingKey) {
+        throw InvalidOperationError("data document: a key outside an object");
+    }
+    _pendingKeyOffset = AddText(key);
+    _pendingKeyLength = static_cast<std::uint32_t>(key.size());
+    _hasPendingKey = true;
+}
+
+void DataDocument::EndObject() {
+    Close(DataKind::Object);
+}
+
+void DataDocument::BeginArray() {
+    Append(DataKind::Array);
+    _open.push_back(Frame{static_cast<std::uint32_t>(_nodes.size() - 1), 0});
+}
+
+void DataDocument::EndArray() {
+    Close(DataKind::Array);
+}
+
+void DataDocument::Null() {
+    Append(DataKind::Null);
+}
+
+void DataDocument::Bool(bool value) {
+    Append(DataKind::Bool).value.b = value;
+}
+
+void DataDocument::Int(std::int64_t value) {
+    Append(DataKind::Integer).value.i = value;
+}
+
+void DataDocument::UInt(std::uint64_t value) {
+    Node& node = Append(DataKind::Integer);
+    if (value > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+        node.bigUnsigned = true;
+        node.value.u = value;
+    } else {
+        node.value.i = static_cast<std::int64_t>(value);
+    }
+}
+
+void DataDocument::Float(float value) {
+    // The double holds the float exactly, so ToFloat gives it back unchanged.
+    Append(DataKind::Float).value.d = static_cast<double>(value);
+}
+
+void DataDocument::Double(double value) {
+    Append(DataKind::Float).value.d = value;
+}
+
+void DataDocument::String(std::string_view value) {
+    const std::uint32_t offset = AddText(value);
+    Node& node = Append(DataKind::String);
+    node.textOffset = offset;
+    node.textLength = static_cast<std::uint32_t>(value.size());
+}
+
+void DataDocument::NumberLiteral(double value, std::string_view literal) {
+    const std::uint32_t offset = AddText(literal);
+    Node& node = Append(DataKind::Float);
+    node.value.d = value;
+    node.textOffset = offset;
+    node.textLength = static_cast<std::uint32_t>(literal.size());
+}
+
+} // namespace engine

@@ -1,0 +1,209 @@
+#pragma once
+// The format-neutral data tree that field codecs write to and read from. engine/serial turns it into JSON text
+// and back; the codecs (FieldTraits) never see a JSON library.
+//
+// - DataWriter is a push interface (objects, arrays, scalars), implemented by the JSON text writer and by
+//   DataDocument itself.
+// - DataDocument is a parsed tree kept in two flat arrays (nodes and text), so reading a large document makes
+//   a handful of allocations. A number keeps its literal text: a float field parses the literal as a float, so
+//   the value read is the float nearest to the text, with no rounding through double on the way.
+// - DataNode is a cheap handle to one node of a document; it stays valid as long as the document lives and is
+//   not changed.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class DataKind : std::uint8_t { Null, Bool, Integer, Float, String, Array, Object };
+
+// "null", "boolean", "integer", "number", "string", "array", "object".
+std::string_view DataKindName(DataKind kind) noexcept;
+
+namespace detail {
+// Well-formed UTF-8: no stray continuation bytes, overlong forms, surrogates or code points above U+10FFFF.
+bool IsValidUtf8(std::string_view text) noexcept;
+} // namespace detail
+
+class DataWriter {
+public:
+    virtual ~DataWriter();
+
+    virtual void BeginObject() = 0;
+    // The key of the next value inside an object.
+    virtual void Key(std::string_view key) = 0;
+    virtual void EndObject() = 0;
+    virtual void BeginArray() = 0;
+    virtual void EndArray() = 0;
+    virtual void Null() = 0;
+    virtual void Bool(bool value) = 0;
+    virtual void Int(std::int64_t value) = 0;
+    virtual void UInt(std::uint64_t value) = 0;
+    // A 32-bit float: text writers give the shortest form that reads back to the same float.
+    virtual void Float(float value) = 0;
+    virtual void Double(double value) = 0;
+    // UTF-8 text.
+    virtual void String(std::string_view value) = 0;
+};
+
+class DataDocument;
+class DataChildRange;
+
+class DataNode {
+public:
+    // An invalid node (no document); Find and At return one when nothing matches.
+    DataNode() noexcept = default;
+
+    bool IsValid() const noexcept { return _document != nullptr; }
+    explicit operator bool() const noexcept { return IsValid(); }
+
+    DataKind Kind() const noexcept;
+    bool IsNull() const noexcept { return Kind() == DataKind::Null; }
+    // A number node that holds a whole value: an integer, or a finite float without a fraction.
+    bool IsIntegral() const noexcept;
+
+    bool AsBool() const noexcept;
+    // The value when it is a whole number within the type's range (integer nodes exactly; float nodes only when
+    // finite and without a fraction); none otherwise, also for non-numbers.
+    std::optional<std::int64_t> ToInt64() const noexcept;
+    std::optional<std::uint64_t> ToUInt64() const noexcept;
+    // A number node as double (integers beyond 2^53 round). 0 for non-numbers.
+    double ToDouble() const noexcept;
+    // A number node as the float nearest to its literal (or to its value when it has no literal); none when the
+    // magnitude is beyond the float range. Values below the smallest float become a signed zero.
+    std::optional<float> ToFloat() const noexcept;
+    std::string_view AsString() const noexcept;
+    // The literal text of a parsed number; empty for numbers that were written through the DataWriter interface.
+    std::string_view NumberLiteral() const noexcept;
+    // For a member of an object: its key.
+    std::string_view Key() const noexcept;
+
+    // Arrays and objects: the number of children.
+    std::size_t Size() const noexcept;
+    DataNode FirstChild() const noexcept;
+    DataNode NextSibling() const noexcept;
+    // Object member by key (the last one when a key repeats); invalid when absent or not an object.
+    DataNode Find(std::string_view key) const noexcept;
+    // Child by position (walks the children); invalid when out of range.
+    DataNode At(std::size_t index) const noexcept;
+
+    // The same node of the same document.
+    friend bool operator==(const DataNode&, const DataNode&) noexcept = default;
+
+    // Short description for messages: the kind name, or the literal of a number ("2.5").
+    std::string Describe() const;
+
+    // Range over the children: `for (DataNode child : node.Children())`.
+    DataChildRange Children() const noexcept;
+
+private:
+    friend class DataDocument;
+    DataNode(const DataDocument* document, std::uint32_t index) noexcept : _document(document), _index(index) {}
+
+    const DataDocument* _document = nullptr;
+    std::uint32_t _index = 0;
+};
+
+class DataNodeIterator {
+public:
+    explicit DataNodeIterator(DataNode node) noexcept : _node(node) {}
+    DataNode operator*() const noexcept { return _node; }
+    DataNodeIterator& operator++() noexcept {
+        _node = _node.NextSibling();
+        return *this;
+    }
+    friend bool operator==(const DataNodeIterator& a, const DataNodeIterator& b) noexcept {
+        return a._node == b._node;
+    }
+
+private:
+    DataNode _node;
+};
+
+class DataChildRange {
+public:
+    explicit DataChildRange(DataNode first) noexcept : _first(first) {}
+    DataNodeIterator begin() const noexcept { return DataNodeIterator(_first); }
+    DataNodeIterator end() const noexcept { return DataNodeIterator(DataNode()); }
+
+private:
+    DataNode _first;
+};
+
+inline DataChildRange DataNode::Children() const noexcept {
+    return DataChildRange(FirstChild());
+}
+
+class DataDocument final : public DataWriter {
+public:
+    DataDocument();
+    ~DataDocument() override;
+    DataDocument(DataDocument&&) noexcept;
+    DataDocument& operator=(DataDocument&&) noexcept;
+    DataDocument(const DataDocument&) = delete;
+    DataDocument& operator=(const DataDocument&) = delete;
+
+    // The top value once one complete value has been written; invalid before.
+    DataNode Root() const noexcept;
+    bool IsComplete() const noexcept;
+    void Clear() noexcept;
+
+    void BeginObject() override;
+    void Key(std::string_view key) override;
+    void EndObject() override;
+    void BeginArray() override;
+    void EndArray() override;
+    void Null() override;
+    void Bool(bool value) override;
+    void Int(std::int64_t value) override;
+    void UInt(std::uint64_t value) override;
+    void Float(float value) override;
+    void Double(double value) override;
+    void String(std::string_view value) override;
+    // A float number as parsed from text: the value as double and the literal it came from.
+    void NumberLiteral(double value, std::string_view literal);
+
+private:
+    friend class DataNode;
+
+    struct Node {
+        DataKind kind = DataKind::Null;
+        bool bigUnsigned = false; // an integer above the int64 range, held in `u`
+        std::uint32_t next = 0;   // next sibling; 0 for none (the root is never a sibling)
+        std::uint32_t count = 0;  // children of an array or object
+        std::uint32_t keyOffset = 0;
+        std::uint32_t keyLength = 0;
+        std::uint32_t textOffset = 0; // a string's bytes or a number's literal
+        std::uint32_t textLength = 0;
+        union {
+            std::int64_t i;
+            std::uint64_t u;
+            double d;
+            bool b;
+        } value{};
+    };
+    struct Frame {
+        std::uint32_t node;
+        std::uint32_t lastChild; // 0 while the container has no child yet
+    };
+
+    Node& Append(DataKind kind);
+    void Close(DataKind kind);
+    std::uint32_t AddText(std::string_view text);
+    std::string_view Text(std::uint32_t offset, std::uint32_t length) const noexcept {
+        return std::string_view(_text).substr(offset, length);
+    }
+
+    std::vector<Node> _nodes;
+    std::string _text;
+    std::vector<Frame> _open;
+    std::uint32_t _pendingKeyOffset = 0;
+    std::uint32_t _pendingKeyLength = 0;
+    bool _hasPendingKey = false;
+};
+
+} // namespace engine
