@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -475,9 +477,10 @@ class RecordFileTest : public RecordJsonTest {
 protected:
     void SetUp() override {
         RecordJsonTest::SetUp();
-        folder = std::filesystem::temp_directory_path() /
-                 ("record_file_test_" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
-        std::filesystem::create_directories(folder);
+        // ctest runs each case in its own process, in parallel; only mkdtemp gives each a folder of its own.
+        std::string pattern = (std::filesystem::temp_directory_path() / "record_file_test_XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
     }
     void TearDown() override {
         engine::detail::ClearAtomicWriteFailureForTesting();
