@@ -24,11 +24,6 @@ enum class DataKind : std::uint8_t { Null, Bool, Integer, Float, String, Array, 
 // "null", "boolean", "integer", "number", "string", "array", "object".
 std::string_view DataKindName(DataKind kind) noexcept;
 
-namespace detail {
-// Well-formed UTF-8: no stray continuation bytes, overlong forms, surrogates or code points above U+10FFFF.
-bool IsValidUtf8(std::string_view text) noexcept;
-} // namespace detail
-
 class DataWriter {
 public:
     virtual ~DataWriter();

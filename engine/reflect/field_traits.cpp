@@ -1,3 +1,4 @@
+#include "engine/base/utf8.h"
 #include "engine/reflect/field_traits.h"
 
 #include "engine/base/value.h"

@@ -1,3 +1,4 @@
+#include "engine/base/utf8.h"
 #include "engine/serial/json_writer.h"
 
 #include "engine/base/error.h"
@@ -151,7 +152,7 @@ void JsonWriter::String(std::string_view value) {
 }
 
 void JsonWriter::WriteString(std::string_view text) {
-    if (!detail::IsValidUtf8(text)) throw SerialError("text is not valid UTF-8");
+    if (!IsValidUtf8(text)) throw SerialError("text is not valid UTF-8");
     std::string& out = *_out;
     out.push_back('"');
     std::size_t runStart = 0;

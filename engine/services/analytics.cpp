@@ -1,3 +1,4 @@
+#include "engine/base/utf8.h"
 #include "engine/services/analytics.h"
 
 #include "engine/base/error.h"
@@ -56,13 +57,13 @@ void CheckParameters(const AnalyticsParameters& parameters) {
     for (const AnalyticsParameter& parameter : parameters) {
         if (parameter.name.empty())
             throw ArgumentError("An analytics parameter has an empty name.", "parameters");
-        if (!detail::IsValidUtf8(parameter.name))
+        if (!IsValidUtf8(parameter.name))
             throw ArgumentError("The analytics parameter name '" + detail::EscapeForLog(parameter.name) +
                                     "' is not valid UTF-8.",
                                 "parameters");
         if (!seen.insert(parameter.name).second)
             throw ArgumentError("The analytics parameter '" + parameter.name + "' is given twice.", "parameters");
-        if (parameter.value.GetKind() == AnalyticsValue::Kind::Text && !detail::IsValidUtf8(parameter.value.Text()))
+        if (parameter.value.GetKind() == AnalyticsValue::Kind::Text && !IsValidUtf8(parameter.value.Text()))
             throw ArgumentError("The value of the analytics parameter '" + parameter.name + "' is not valid UTF-8.",
                                 "parameters");
     }

@@ -1,3 +1,4 @@
+#include "engine/base/utf8.h"
 #include "engine/services/notifications.h"
 
 #include "engine/base/error.h"
@@ -105,7 +106,7 @@ std::optional<std::vector<Notification>> Parse(const std::string& text, std::str
 }
 
 void CheckText(const std::string& text, const char* what, const char* parameter) {
-    if (!detail::IsValidUtf8(text))
+    if (!IsValidUtf8(text))
         throw ArgumentError(std::string("The ") + what + " '" + detail::EscapeForLog(text) + "' is not valid UTF-8.",
                             parameter);
 }

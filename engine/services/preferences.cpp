@@ -1,3 +1,4 @@
+#include "engine/base/utf8.h"
 #include "engine/services/preferences.h"
 
 #include "engine/base/error.h"
@@ -80,7 +81,7 @@ void EnsureLoaded(PreferencesState& state) {
 }
 
 void CheckText(std::string_view text, const char* parameter) {
-    if (!detail::IsValidUtf8(text))
+    if (!IsValidUtf8(text))
         throw ArgumentError(std::string("The preference ") + parameter + " '" + detail::EscapeForLog(text) +
                                 "' is not valid UTF-8.",
                             parameter);

@@ -8,10 +8,6 @@
 
 namespace engine::detail {
 
-// Well-formed UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF). JSON files can hold
-// nothing else, so texts are checked before they are stored, not when the file is written.
-bool IsValidUtf8(std::string_view text) noexcept;
-
 // True when the text holds a C0 control character or DEL.
 bool HasControlCharacter(std::string_view text) noexcept;
 

@@ -1,0 +1,14 @@
+#pragma once
+// Forward declarations of engine/audio.
+
+namespace engine {
+
+class AudioSource;
+class AudioBackend;
+class NullAudioBackend;
+class RecordingAudioBackend;
+class Audio;
+struct AudioRecord;
+struct AudioVoiceState;
+
+} // namespace engine

@@ -1,0 +1,10 @@
+#pragma once
+// Forward declarations of engine/render.
+
+namespace engine {
+
+class Renderer;
+class SpriteRenderer;
+class MaterialPropertyBlock;
+
+} // namespace engine

@@ -1,0 +1,49 @@
+#pragma once
+// MaterialPropertyBlock: per-renderer values that override its material's properties when drawn,
+// without making a material copy (outlines, tints).
+//
+// Values are kept by name; a name never set reads the type's default (0, clear, zero vector, unset
+// texture), as a material does.
+
+#include "engine/assets/texture.h"
+#include "engine/math/color.h"
+#include "engine/math/vector4.h"
+#include "engine/scene/ref.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class MaterialPropertyBlock {
+public:
+    bool isEmpty() const noexcept;
+    void Clear() noexcept;
+    bool HasProperty(std::string_view name) const;
+
+    void SetFloat(std::string_view name, float value);
+    float GetFloat(std::string_view name) const;
+    void SetInt(std::string_view name, std::int32_t value);
+    std::int32_t GetInt(std::string_view name) const;
+    void SetColor(std::string_view name, const Color& value);
+    Color GetColor(std::string_view name) const;
+    void SetVector(std::string_view name, const Vector4& value);
+    Vector4 GetVector(std::string_view name) const;
+    void SetTexture(std::string_view name, Ref<Texture> value);
+    Ref<Texture> GetTexture(std::string_view name) const;
+
+private:
+    template <class V>
+    using Map = std::map<std::string, V, std::less<>>;
+
+    Map<float> _floats;
+    Map<std::int32_t> _ints;
+    Map<Color> _colors;
+    Map<Vector4> _vectors;
+    Map<Ref<Texture>> _textures;
+};
+
+} // namespace engine

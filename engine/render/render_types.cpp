@@ -1,0 +1,14 @@
+#include "engine/render/render_types.h"
+
+#include "engine/reflect/type_registry.h"
+#include "engine/render/renderer.h"
+#include "engine/render/sprite_renderer.h"
+
+namespace engine {
+
+void RegisterRenderTypes(TypeRegistry& registry) {
+    registry.Register<Renderer>("Renderer");
+    registry.Register<SpriteRenderer>("SpriteRenderer");
+}
+
+} // namespace engine

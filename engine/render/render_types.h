@@ -1,0 +1,10 @@
+#pragma once
+// Registration of engine/render's types (Renderer, SpriteRenderer). Register after RegisterSceneTypes.
+
+namespace engine {
+
+class TypeRegistry;
+
+void RegisterRenderTypes(TypeRegistry& registry);
+
+} // namespace engine

@@ -1,0 +1,123 @@
+#include "engine/runtime/synchronization_context.h"
+
+#include "engine/base/error.h"
+#include "engine/base/log.h"
+#include "engine/runtime/main_thread.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <exception>
+#include <string>
+#include <utility>
+
+namespace engine {
+
+struct SynchronizationContext::SendWait {
+    std::mutex mutex;
+    std::condition_variable done;
+    bool finished = false;
+    bool disposed = false;
+    std::exception_ptr error;
+
+    void Finish(std::exception_ptr e, bool wasDisposed) {
+        {
+            std::lock_guard lock(mutex);
+            finished = true;
+            disposed = wasDisposed;
+            error = std::move(e);
+        }
+        done.notify_all();
+    }
+};
+
+namespace {
+std::atomic<SynchronizationContext*> g_main{nullptr};
+
+std::string ExceptionText(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "unknown exception";
+    }
+}
+} // namespace
+
+SynchronizationContext::SynchronizationContext() = default;
+
+SynchronizationContext::~SynchronizationContext() {
+    std::deque<Item> dropped;
+    {
+        std::lock_guard lock(_mutex);
+        dropped.swap(_queue);
+    }
+    for (Item& item : dropped) {
+        if (item.wait) item.wait->Finish(nullptr, true);
+    }
+    SynchronizationContext* self = this;
+    g_main.compare_exchange_strong(self, nullptr);
+}
+
+void SynchronizationContext::Post(std::function<void()> action) {
+    if (!action) throw ArgumentNullError("action");
+    std::lock_guard lock(_mutex);
+    _queue.push_back({std::move(action), nullptr});
+}
+
+void SynchronizationContext::Send(std::function<void()> action) {
+    if (!action) throw ArgumentNullError("action");
+    if (MainThread::IsMainThread()) {
+        action();
+        return;
+    }
+    auto wait = std::make_shared<SendWait>();
+    {
+        std::lock_guard lock(_mutex);
+        _queue.push_back({std::move(action), wait});
+    }
+    std::unique_lock lock(wait->mutex);
+    wait->done.wait(lock, [&] { return wait->finished; });
+    if (wait->disposed) throw ObjectDisposedError("The main thread's synchronisation context has ended.");
+    if (wait->error) std::rethrow_exception(wait->error);
+}
+
+void SynchronizationContext::Pump() {
+    std::deque<Item> batch;
+    {
+        std::lock_guard lock(_mutex);
+        batch.swap(_queue);
+    }
+    while (!batch.empty()) {
+        Item item = std::move(batch.front());
+        batch.pop_front();
+        std::exception_ptr error;
+        try {
+            item.action();
+        } catch (...) {
+            error = std::current_exception();
+        }
+        if (item.wait) {
+            item.wait->Finish(error, false);
+        } else if (error) {
+            Log::Error("[SynchronizationContext] Exception in a posted action: " + ExceptionText(error));
+        }
+    }
+}
+
+int SynchronizationContext::PendingCount() const {
+    std::lock_guard lock(_mutex);
+    return static_cast<int>(_queue.size());
+}
+
+SynchronizationContext* SynchronizationContext::Current() noexcept {
+    return MainThread::IsMainThread() ? g_main.load(std::memory_order_acquire) : nullptr;
+}
+
+SynchronizationContext* SynchronizationContext::Main() noexcept { return g_main.load(std::memory_order_acquire); }
+
+void SynchronizationContext::SetMain(SynchronizationContext* context) noexcept {
+    g_main.store(context, std::memory_order_release);
+}
+
+} // namespace engine

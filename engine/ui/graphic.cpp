@@ -1,0 +1,19 @@
+#include "engine/ui/graphic.h"
+
+#include "engine/reflect/math_traits.h"
+#include "engine/reflect/type_builder.h"
+#include "engine/scene/ref_field.h"
+
+namespace engine {
+
+Graphic::Graphic() = default;
+Graphic::~Graphic() = default;
+
+void Graphic::Reflect(TypeBuilder<Graphic>& type) {
+    type.Base<Behaviour>().Field("_color", &Graphic::_color).Field("_raycastTarget", &Graphic::_raycastTarget)
+        .Field("_material", &Graphic::_material);
+}
+
+Ref<Material> Graphic::GetMaterialForRendering() const { return _material; }
+
+} // namespace engine

@@ -1,0 +1,88 @@
+#include "engine/math/vector2.h"
+#include "engine/reflect/math_traits.h"
+#include "foundation/lambda_express_helpers.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+namespace LEH = Kestrov::CoreExtension::LambdaExpressHelpers;
+
+struct Mover {
+    static void Reflect(engine::TypeBuilder<Mover>& type) {
+        type.Field("_position", &Mover::_position).Field("_speed", &Mover::_speed).Field("_label", &Mover::_label);
+    }
+    engine::Vector2 _position; // its x shares the record's address
+    float _speed = 0;
+    std::string _label;
+    int _unlisted = 0;
+};
+
+struct Runner : Mover {
+    static void Reflect(engine::TypeBuilder<Runner>& type) { type.Base<Mover>().Field("_stamina", &Runner::_stamina); }
+    int _stamina = 0;
+};
+
+struct NoDefault {
+    explicit NoDefault(int value) : _value(value) {}
+    static void Reflect(engine::TypeBuilder<NoDefault>& type) { type.Field("_value", &NoDefault::_value); }
+    int _value;
+};
+
+struct Unregistered {
+    int _field = 0;
+};
+
+class LambdaExpressHelpersTest : public testing::Test {
+protected:
+    void SetUp() override {
+        auto& registry = engine::TypeRegistry::Global();
+        registry.ResetForTesting();
+        registry.Register<Mover>("Mover");
+        registry.Register<Runner>("Runner");
+        registry.Register<NoDefault>("NoDefault");
+    }
+    void TearDown() override { engine::TypeRegistry::Global().ResetForTesting(); }
+};
+
+TEST_F(LambdaExpressHelpersTest, GetNameOfGivesTheRegisteredFieldName) {
+    EXPECT_EQ(LEH::GetNameOf(&Mover::_position), "_position");
+    EXPECT_EQ(LEH::GetNameOf(&Mover::_speed), "_speed");
+    EXPECT_EQ(LEH::GetNameOf(&Mover::_label), "_label");
+    EXPECT_EQ(LEH::GetNameOf(&Runner::_stamina), "_stamina");
+    EXPECT_EQ(LEH::GetNameOf<Runner>(&Mover::_speed), "_speed"); // a base field seen from the derived record
+    EXPECT_EQ(LEH::GetNameOf(NoDefault(3), &NoDefault::_value), "_value");
+}
+
+TEST_F(LambdaExpressHelpersTest, GetNameOfRejectsWhatIsNoRegisteredField) {
+    EXPECT_THROW(LEH::GetNameOf(&Mover::_unlisted), engine::InvalidCastError);
+    EXPECT_THROW(LEH::GetNameOf(&Unregistered::_field), engine::InvalidCastError);
+    EXPECT_THROW(LEH::GetNameOf(&NoDefault::_value), engine::NotSupportedError); // no scratch instance
+    float Mover::*missing = nullptr;
+    try {
+        LEH::GetNameOf(missing);
+        ADD_FAILURE() << "expected ArgumentNullError";
+    } catch (const engine::ArgumentNullError& error) {
+        EXPECT_EQ(error.ParamName(), "expression");
+    }
+}
+
+TEST_F(LambdaExpressHelpersTest, GetMethodNameReadsTheDelegateAndNeedsOne) {
+    const engine::Delegate<void(int)> onLevel("OnLevelChanged", [](int) {});
+    EXPECT_EQ(LEH::GetMethodName(onLevel), "OnLevelChanged");
+
+    const engine::Delegate<void(int)>* missing = nullptr;
+    const engine::Delegate<void(int)> empty;
+    for (const auto* method : {missing, &empty}) {
+        try {
+            LEH::GetMethodName(method);
+            ADD_FAILURE() << "expected ArgumentNullError";
+        } catch (const engine::ArgumentNullError& error) {
+            EXPECT_EQ(error.ParamName(), "method");
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,7 @@
+#include "game/core/object_n.h"
+
+namespace Velmont {
+
+ObjectN::~ObjectN() = default;
+
+} // namespace Velmont
