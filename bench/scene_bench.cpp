@@ -29,29 +29,38 @@ class Plain : public engine::Behaviour {};
 class Host : public engine::Behaviour {};
 
 engine::Routine WaitForever() {
-    while (true) co_await engine::NextFrame{};
+    while (true)
+        co_await engine::NextFrame{};
 }
 
 template <class B>
 void RunBehaviours(benchmark::State& state) {
     engine::World world;
     world.clock().SetFixedDeltaTime(kNoPhysics);
-    for (int i = 0; i < kCount; ++i) engine::SceneObject::Create()->AddComponent<B>();
+    for (int i = 0; i < kCount; ++i)
+        engine::SceneObject::Create()->AddComponent<B>();
     world.Step(0.016); // Start runs, and the default steps drop out
-    for (auto _ : state) world.Step(0.016);
+    for (auto _ : state)
+        world.Step(0.016);
     state.SetItemsProcessed(state.iterations() * kCount);
 }
 
-void BM_FrameWithEmptyUpdate(benchmark::State& state) { RunBehaviours<EmptyUpdate>(state); }
-void BM_FrameWithoutUpdate(benchmark::State& state) { RunBehaviours<Plain>(state); }
+void BM_FrameWithEmptyUpdate(benchmark::State& state) {
+    RunBehaviours<EmptyUpdate>(state);
+}
+void BM_FrameWithoutUpdate(benchmark::State& state) {
+    RunBehaviours<Plain>(state);
+}
 
 void BM_FrameWithRoutinesWaitingAFrame(benchmark::State& state) {
     engine::World world;
     world.clock().SetFixedDeltaTime(kNoPhysics);
     engine::Ref<Host> host = engine::SceneObject::Create()->AddComponent<Host>();
-    for (int i = 0; i < kCount; ++i) host->StartRoutine(WaitForever());
+    for (int i = 0; i < kCount; ++i)
+        host->StartRoutine(WaitForever());
     world.Step(0.016);
-    for (auto _ : state) world.Step(0.016);
+    for (auto _ : state)
+        world.Step(0.016);
     state.SetItemsProcessed(state.iterations() * kCount);
 }
 

@@ -1,6 +1,15 @@
 #include "foundation/bool_events_group.h"
 
+#include "engine/reflect/type_builder.h"
+
 namespace Kestrov::Utilities {
+
+void BoolEventsGroup::Reflect(engine::TypeBuilder<BoolEventsGroup>& type) {
+    type.Field("OnTrue", &BoolEventsGroup::OnTrue)
+        .Field("OnFalse", &BoolEventsGroup::OnFalse)
+        .Field("OnEvent", &BoolEventsGroup::OnEvent)
+        .Field("OnEventReverse", &BoolEventsGroup::OnEventReverse);
+}
 
 void BoolEventsGroup::Invoke(bool value) {
     if (value)

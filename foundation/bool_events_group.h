@@ -2,12 +2,15 @@
 // Four boolean events raised by one call, stored inline in the component that holds the group. The
 // group keeps no state: the same value raised twice raises everything twice.
 
+#include "engine/reflect/fwd.h"
 #include "foundation/typed_events.h"
 
 namespace Kestrov::Utilities {
 
 class BoolEventsGroup {
 public:
+    static void Reflect(engine::TypeBuilder<BoolEventsGroup>& type);
+
     // Raises OnTrue (with true) or OnFalse (with false), then OnEvent with value, then
     // OnEventReverse with !value.
     void Invoke(bool value);

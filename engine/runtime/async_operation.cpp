@@ -26,29 +26,42 @@ AsyncOperation AsyncOperation::Create() {
     return op;
 }
 
-float AsyncOperation::progress() const noexcept { return _state ? _state->progress : 0.0f; }
-bool AsyncOperation::isDone() const noexcept { return _state && _state->done; }
-bool AsyncOperation::allowSceneActivation() const noexcept { return !_state || _state->allowSceneActivation; }
-int AsyncOperation::priority() const noexcept { return _state ? _state->priority : 0; }
+float AsyncOperation::progress() const noexcept {
+    return _state ? _state->progress : 0.0f;
+}
+bool AsyncOperation::isDone() const noexcept {
+    return _state && _state->done;
+}
+bool AsyncOperation::allowSceneActivation() const noexcept {
+    return !_state || _state->allowSceneActivation;
+}
+int AsyncOperation::priority() const noexcept {
+    return _state ? _state->priority : 0;
+}
 
 void AsyncOperation::SetAllowSceneActivation(bool allow) const {
-    if (!_state) throw InvalidOperationError("The operation is not set.");
+    if (!_state)
+        throw InvalidOperationError("The operation is not set.");
     _state->allowSceneActivation = allow;
 }
 
 void AsyncOperation::SetPriority(int value) const {
-    if (!_state) throw InvalidOperationError("The operation is not set.");
+    if (!_state)
+        throw InvalidOperationError("The operation is not set.");
     _state->priority = value;
 }
 
 Event<const AsyncOperation&>& AsyncOperation::completed() const {
-    if (!_state) throw InvalidOperationError("The operation is not set.");
+    if (!_state)
+        throw InvalidOperationError("The operation is not set.");
     return _state->completed;
 }
 
 void AsyncOperation::OnCompleted(std::function<void(const AsyncOperation&)> callback) const {
-    if (!callback) throw ArgumentNullError("callback");
-    if (!_state) throw InvalidOperationError("The operation is not set.");
+    if (!callback)
+        throw ArgumentNullError("callback");
+    if (!_state)
+        throw InvalidOperationError("The operation is not set.");
     if (_state->done) {
         callback(*this);
         return;
@@ -57,13 +70,17 @@ void AsyncOperation::OnCompleted(std::function<void(const AsyncOperation&)> call
 }
 
 void AsyncOperation::SetProgress(float value) const {
-    if (!_state) throw InvalidOperationError("The operation is not set.");
-    if (!_state->done) _state->progress = std::clamp(value, 0.0f, 1.0f);
+    if (!_state)
+        throw InvalidOperationError("The operation is not set.");
+    if (!_state->done)
+        _state->progress = std::clamp(value, 0.0f, 1.0f);
 }
 
 void AsyncOperation::Complete() const {
-    if (!_state) throw InvalidOperationError("The operation is not set.");
-    if (_state->done) return;
+    if (!_state)
+        throw InvalidOperationError("The operation is not set.");
+    if (_state->done)
+        return;
     _state->progress = 1.0f;
     _state->done = true;
     // Keep the state alive through the listeners: one of them may drop the last other handle.
@@ -83,7 +100,8 @@ void AsyncOperation::Complete() const {
 }
 
 void AsyncOperation::AddWaitingFrame(std::coroutine_handle<> frame) const {
-    if (!_state) throw InvalidOperationError("The operation is not set.");
+    if (!_state)
+        throw InvalidOperationError("The operation is not set.");
     _state->waiting.emplace_back(frame);
 }
 

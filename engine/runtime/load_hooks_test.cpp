@@ -1,7 +1,6 @@
-#include "engine/runtime/load_hooks.h"
-
 #include "engine/base/error.h"
 #include "engine/base/log.h"
+#include "engine/runtime/load_hooks.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +43,8 @@ TEST_F(LoadHooksTest, LateAndNestedRegistrationsRunOnce) {
 
 TEST_F(LoadHooksTest, AFailingHookIsLoggedAndTheOthersStillRun) {
     LogCapture log;
-    LoadHooks::Register(LoadStage::AfterFirstScene, [] { throw std::runtime_error("broken"); }, "Broken");
+    LoadHooks::Register(
+        LoadStage::AfterFirstScene, [] { throw std::runtime_error("broken"); }, "Broken");
     LoadHooks::Register(LoadStage::AfterFirstScene, [&] { ran.push_back("next"); });
     LoadHooks::Run(LoadStage::AfterFirstScene);
     EXPECT_EQ(ran, (std::vector<std::string>{"next"}));
@@ -52,9 +52,13 @@ TEST_F(LoadHooksTest, AFailingHookIsLoggedAndTheOthersStillRun) {
 }
 
 TEST_F(LoadHooksTest, ANameRegistersOncePerStage) {
-    LoadHooks::Register(LoadStage::BeforeFirstScene, [] {}, "Dispatcher");
-    EXPECT_THROW(LoadHooks::Register(LoadStage::BeforeFirstScene, [] {}, "Dispatcher"), ArgumentError);
-    EXPECT_NO_THROW(LoadHooks::Register(LoadStage::AfterFirstScene, [] {}, "Dispatcher"));
+    LoadHooks::Register(
+        LoadStage::BeforeFirstScene, [] {}, "Dispatcher");
+    EXPECT_THROW(LoadHooks::Register(
+                     LoadStage::BeforeFirstScene, [] {}, "Dispatcher"),
+                 ArgumentError);
+    EXPECT_NO_THROW(LoadHooks::Register(
+        LoadStage::AfterFirstScene, [] {}, "Dispatcher"));
     EXPECT_THROW(LoadHooks::Register(LoadStage::AfterFirstScene, {}), ArgumentNullError);
 }
 

@@ -14,12 +14,20 @@ std::int32_t MainThread::CurrentThreadId() noexcept {
     return id;
 }
 
-std::int32_t MainThread::Id() noexcept { return g_mainThreadId.load(std::memory_order_acquire); }
+std::int32_t MainThread::Id() noexcept {
+    return g_mainThreadId.load(std::memory_order_acquire);
+}
 
-bool MainThread::IsMainThread() noexcept { return Id() == CurrentThreadId(); }
+bool MainThread::IsMainThread() noexcept {
+    return Id() == CurrentThreadId();
+}
 
-void MainThread::SetToCurrentThread() noexcept { g_mainThreadId.store(CurrentThreadId(), std::memory_order_release); }
+void MainThread::SetToCurrentThread() noexcept {
+    g_mainThreadId.store(CurrentThreadId(), std::memory_order_release);
+}
 
-void MainThread::Clear() noexcept { g_mainThreadId.store(-1, std::memory_order_release); }
+void MainThread::Clear() noexcept {
+    g_mainThreadId.store(-1, std::memory_order_release);
+}
 
 } // namespace engine

@@ -7,11 +7,17 @@ namespace engine {
 
 namespace detail {
 
-void SetRoutineLeaf(RoutineState* state, std::coroutine_handle<> leaf) noexcept { state->leaf = leaf; }
+void SetRoutineLeaf(RoutineState* state, std::coroutine_handle<> leaf) noexcept {
+    state->leaf = leaf;
+}
 
-void MarkRoutineFinished(RoutineState* state) noexcept { state->finished = true; }
+void MarkRoutineFinished(RoutineState* state) noexcept {
+    state->finished = true;
+}
 
-bool RoutineHasEnded(const RoutineState* state) noexcept { return state->ended; }
+bool RoutineHasEnded(const RoutineState* state) noexcept {
+    return state->ended;
+}
 
 } // namespace detail
 
@@ -24,27 +30,34 @@ std::coroutine_handle<> NestedRoutineAwaiter::await_suspend(Routine::Handle pare
 }
 
 void NestedRoutineAwaiter::await_resume() {
-    if (child._handle && child._handle.promise().exception) std::rethrow_exception(child._handle.promise().exception);
+    if (child._handle && child._handle.promise().exception)
+        std::rethrow_exception(child._handle.promise().exception);
 }
 
 void RoutineHandle::Stop() const {
-    if (_state && !_state->ended && _state->scheduler != nullptr) _state->scheduler->Stop(*this);
+    if (_state && !_state->ended && _state->scheduler != nullptr)
+        _state->scheduler->Stop(*this);
 }
 
-std::uint32_t RoutineHandle::OwnerId() const noexcept { return _state ? _state->ownerId : 0; }
+std::uint32_t RoutineHandle::OwnerId() const noexcept {
+    return _state ? _state->ownerId : 0;
+}
 
 detail::RoutineWaitAwaiter Routine::promise_type::await_transform(WaitUntil wait) const {
-    if (!wait.predicate) throw ArgumentNullError("predicate");
+    if (!wait.predicate)
+        throw ArgumentNullError("predicate");
     return {detail::RoutineWait::Until, 0.0, std::move(wait.predicate)};
 }
 
 detail::RoutineWaitAwaiter Routine::promise_type::await_transform(WaitWhile wait) const {
-    if (!wait.predicate) throw ArgumentNullError("predicate");
+    if (!wait.predicate)
+        throw ArgumentNullError("predicate");
     return {detail::RoutineWait::While, 0.0, std::move(wait.predicate)};
 }
 
 detail::RoutineWaitAwaiter Routine::promise_type::await_transform(const AsyncOperation& operation) const {
-    if (!operation) throw ArgumentNullError("operation");
+    if (!operation)
+        throw ArgumentNullError("operation");
     return {detail::RoutineWait::Until, 0.0, [operation] { return operation.isDone(); }};
 }
 

@@ -80,7 +80,8 @@ class RoutineStatePtr {
 public:
     RoutineStatePtr() noexcept = default;
     explicit RoutineStatePtr(RoutineState* state) noexcept : _state(state) {
-        if (_state) AddRef(_state);
+        if (_state)
+            AddRef(_state);
     }
     RoutineStatePtr(const RoutineStatePtr& other) noexcept : RoutineStatePtr(other._state) {}
     RoutineStatePtr(RoutineStatePtr&& other) noexcept : _state(std::exchange(other._state, nullptr)) {}
@@ -89,14 +90,13 @@ public:
         return *this;
     }
     ~RoutineStatePtr() {
-        if (_state) Release(_state);
+        if (_state)
+            Release(_state);
     }
     RoutineState* get() const noexcept { return _state; }
     RoutineState* operator->() const noexcept { return _state; }
     explicit operator bool() const noexcept { return _state != nullptr; }
-    friend bool operator==(const RoutineStatePtr& a, const RoutineStatePtr& b) noexcept {
-        return a._state == b._state;
-    }
+    friend bool operator==(const RoutineStatePtr& a, const RoutineStatePtr& b) noexcept { return a._state == b._state; }
 
 private:
     RoutineState* _state = nullptr;
@@ -116,8 +116,10 @@ struct RoutineWaitAwaiter {
     std::function<bool()> predicate;
 
     bool await_ready() const {
-        if (wait == RoutineWait::Until) return predicate();
-        if (wait == RoutineWait::While) return !predicate();
+        if (wait == RoutineWait::Until)
+            return predicate();
+        if (wait == RoutineWait::While)
+            return !predicate();
         return false;
     }
     template <class Promise>
@@ -156,7 +158,8 @@ private:
     friend struct NestedRoutineAwaiter;
     explicit Routine(Handle handle) noexcept : _handle(handle) {}
     void Reset() noexcept {
-        if (_handle) std::exchange(_handle, {}).destroy();
+        if (_handle)
+            std::exchange(_handle, {}).destroy();
     }
     Handle Release() noexcept { return std::exchange(_handle, {}); }
 
@@ -273,10 +276,13 @@ struct RoutineState {
     RoutineState* next = nullptr;
 };
 
-inline void AddRef(RoutineState* state) noexcept { ++state->refs; }
+inline void AddRef(RoutineState* state) noexcept {
+    ++state->refs;
+}
 
 inline void Release(RoutineState* state) noexcept {
-    if (--state->refs == 0) delete state;
+    if (--state->refs == 0)
+        delete state;
 }
 
 } // namespace detail

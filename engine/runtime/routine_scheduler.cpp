@@ -30,8 +30,10 @@ void SuspendRoutine(RoutineState* state, RoutineWait wait, double seconds, std::
 }
 
 bool WaitForRoutine(RoutineState* waiter, RoutineState* target) {
-    if (waiter == target) throw InvalidOperationError("A routine cannot wait for itself.");
-    if (target->ended) return false;
+    if (waiter == target)
+        throw InvalidOperationError("A routine cannot wait for itself.");
+    if (target->ended)
+        return false;
     if (waiter->stopRequested) {
         waiter->wait = RoutineWait::None;
         return true;
@@ -55,12 +57,15 @@ RoutineScheduler::~RoutineScheduler() {
     // Dropping the entries destroys the waiting task frames (and, through them, what they await).
     std::vector<TaskWait> tasks = std::move(_taskWaits);
     tasks.clear();
-    if (g_current == this) g_current = nullptr;
+    if (g_current == this)
+        g_current = nullptr;
 }
 
 RoutineHandle RoutineScheduler::Start(Routine routine, std::uint32_t ownerId) {
-    if (!routine.IsValid()) throw ArgumentNullError("routine");
-    if (_closing) return {};
+    if (!routine.IsValid())
+        throw ArgumentNullError("routine");
+    if (_closing)
+        return {};
     auto* state = new RoutineState();
     state->scheduler = this;
     state->root = routine.Release();
@@ -70,7 +75,8 @@ RoutineHandle RoutineScheduler::Start(Routine routine, std::uint32_t ownerId) {
     // The live list holds one reference.
     detail::AddRef(state);
     state->next = _liveHead;
-    if (_liveHead) _liveHead->prev = state;
+    if (_liveHead)
+        _liveHead->prev = state;
     _liveHead = state;
     ++_liveCount;
     RoutineHandle handle{RoutineStatePtr(state)};
@@ -80,7 +86,8 @@ RoutineHandle RoutineScheduler::Start(Routine routine, std::uint32_t ownerId) {
 
 void RoutineScheduler::Stop(const RoutineHandle& handle) {
     RoutineState* state = handle._state.get();
-    if (state == nullptr || state->ended || state->scheduler != this) return;
+    if (state == nullptr || state->ended || state->scheduler != this)
+        return;
     if (state->running) {
         state->stopRequested = true;
         return;
@@ -99,7 +106,8 @@ void RoutineScheduler::StopAll() {
         }
         End(state);
         state = _liveHead;
-        while (state != nullptr && state->running) state = state->next;
+        while (state != nullptr && state->running)
+            state = state->next;
     }
 }
 
@@ -110,9 +118,11 @@ void RoutineScheduler::Resume(RoutineState* state) {
     state->running = true;
     state->leaf.resume();
     state->running = false;
-    if (state->ended) return;
+    if (state->ended)
+        return;
     if (state->finished) {
-        if (state->root.promise().exception) LogFailure(state, state->root.promise().exception);
+        if (state->root.promise().exception)
+            LogFailure(state, state->root.promise().exception);
         End(state);
     } else if (state->stopRequested) {
         End(state);
@@ -120,15 +130,19 @@ void RoutineScheduler::Resume(RoutineState* state) {
 }
 
 void RoutineScheduler::End(RoutineState* state) {
-    if (state->ended) return;
-    RoutineStatePtr guard(state);
+    if (state->ended)
+        return;
+    // The live list's reference, released last, keeps the state alive through the frame destruction.
     state->ended = true;
     state->scheduler = nullptr;
     state->wait = RoutineWait::None;
     state->predicate = nullptr;
-    if (state->prev) state->prev->next = state->next;
-    if (state->next) state->next->prev = state->prev;
-    if (_liveHead == state) _liveHead = state->next;
+    if (state->prev)
+        state->prev->next = state->next;
+    if (state->next)
+        state->next->prev = state->prev;
+    if (_liveHead == state)
+        _liveHead = state->next;
     state->prev = state->next = nullptr;
     --_liveCount;
     for (RoutineStatePtr& waiter : std::exchange(state->waiters, {})) {
@@ -140,12 +154,12 @@ void RoutineScheduler::End(RoutineState* state) {
     Routine::Handle root = std::exchange(state->root, {});
     state->leaf = {};
     // Destroying the outermost frame destroys the nested ones it holds.
-    if (root) root.destroy();
+    if (root)
+        root.destroy();
     detail::Release(state); // the live list's reference
 }
 
-void RoutineScheduler::Suspend(RoutineState* state, RoutineWait wait, double seconds,
-                               std::function<bool()> predicate) {
+void RoutineScheduler::Suspend(RoutineState* state, RoutineWait wait, double seconds, std::function<bool()> predicate) {
     if (state->stopRequested) {
         state->wait = RoutineWait::None;
         return;
@@ -179,7 +193,8 @@ void RoutineScheduler::Suspend(RoutineState* state, RoutineWait wait, double sec
 }
 
 bool RoutineScheduler::IsDue(RoutineState* state) {
-    if (state->frameStamp >= _clock.Frame()) return false;
+    if (state->frameStamp >= _clock.Frame())
+        return false;
     switch (state->wait) {
     case RoutineWait::NextFrame:
         return true;
@@ -201,7 +216,8 @@ void RoutineScheduler::ResumeFrame() {
     std::vector<RoutineStatePtr>& current = _frameScratch;
     current.swap(_frameWaits);
     for (RoutineStatePtr& state : current) {
-        if (state->ended) continue;
+        if (state->ended)
+            continue;
         bool due = false;
         try {
             due = IsDue(state.get());
@@ -226,7 +242,8 @@ void RoutineScheduler::ResumeReady() {
         std::vector<RoutineStatePtr> batch = std::move(_ready);
         _ready.clear();
         for (RoutineStatePtr& state : batch) {
-            if (!state->ended && state->wait == RoutineWait::Ready) Resume(state.get());
+            if (!state->ended && state->wait == RoutineWait::Ready)
+                Resume(state.get());
         }
     }
 }
@@ -235,7 +252,8 @@ void RoutineScheduler::ResumePhysicsStep() {
     std::vector<RoutineStatePtr> current = std::move(_physics);
     _physics.clear();
     for (RoutineStatePtr& state : current) {
-        if (!state->ended && state->wait == RoutineWait::PhysicsStep) Resume(state.get());
+        if (!state->ended && state->wait == RoutineWait::PhysicsStep)
+            Resume(state.get());
     }
 }
 
@@ -243,14 +261,17 @@ void RoutineScheduler::ResumeEndOfFrame() {
     std::vector<RoutineStatePtr> current = std::move(_endOfFrame);
     _endOfFrame.clear();
     for (RoutineStatePtr& state : current) {
-        if (!state->ended && state->wait == RoutineWait::EndOfFrame) Resume(state.get());
+        if (!state->ended && state->wait == RoutineWait::EndOfFrame)
+            Resume(state.get());
     }
 }
 
 void RoutineScheduler::SuspendTask(std::coroutine_handle<> frame, RoutineWait wait, double seconds) {
     double due = 0.0;
-    if (wait == RoutineWait::Seconds) due = _clock.timeAsDouble() + seconds;
-    if (wait == RoutineWait::SecondsRealtime) due = _clock.realtimeSinceStartupAsDouble() + seconds;
+    if (wait == RoutineWait::Seconds)
+        due = _clock.timeAsDouble() + seconds;
+    if (wait == RoutineWait::SecondsRealtime)
+        due = _clock.realtimeSinceStartupAsDouble() + seconds;
     _taskWaits.push_back({detail::SuspendedFrame(frame), wait, due, _clock.Frame()});
 }
 
@@ -260,8 +281,10 @@ void RoutineScheduler::ResumeTasks() {
     const std::uint64_t frame = _clock.Frame();
     for (TaskWait& entry : current) {
         bool due = entry.stamp < frame;
-        if (due && entry.wait == RoutineWait::Seconds) due = _clock.timeAsDouble() >= entry.due;
-        if (due && entry.wait == RoutineWait::SecondsRealtime) due = _clock.realtimeSinceStartupAsDouble() >= entry.due;
+        if (due && entry.wait == RoutineWait::Seconds)
+            due = _clock.timeAsDouble() >= entry.due;
+        if (due && entry.wait == RoutineWait::SecondsRealtime)
+            due = _clock.realtimeSinceStartupAsDouble() >= entry.due;
         if (due) {
             entry.frame.Resume();
         } else {
@@ -279,8 +302,12 @@ void RoutineScheduler::LogFailure(RoutineState* state, const std::exception_ptr&
     }
 }
 
-RoutineScheduler* RoutineScheduler::Current() noexcept { return g_current; }
+RoutineScheduler* RoutineScheduler::Current() noexcept {
+    return g_current;
+}
 
-void RoutineScheduler::SetCurrent(RoutineScheduler* scheduler) noexcept { g_current = scheduler; }
+void RoutineScheduler::SetCurrent(RoutineScheduler* scheduler) noexcept {
+    g_current = scheduler;
+}
 
 } // namespace engine

@@ -63,7 +63,8 @@ private:
 
     void Resume(detail::RoutineState* state);
     void End(detail::RoutineState* state);
-    void Suspend(detail::RoutineState* state, detail::RoutineWait wait, double seconds, std::function<bool()> predicate);
+    void Suspend(detail::RoutineState* state, detail::RoutineWait wait, double seconds,
+                 std::function<bool()> predicate);
     bool IsDue(detail::RoutineState* state);
     void LogFailure(detail::RoutineState* state, const std::exception_ptr& error);
     void ResumeReady();

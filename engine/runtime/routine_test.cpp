@@ -1,6 +1,5 @@
-#include "engine/runtime/routine.h"
-
 #include "engine/base/log.h"
+#include "engine/runtime/routine.h"
 #include "engine/runtime/routine_scheduler.h"
 #include "engine/runtime/time.h"
 
@@ -39,7 +38,8 @@ public:
             clock.EndFixedStep();
         }
         phase = f + ":update";
-        if (onUpdate) onUpdate();
+        if (onUpdate)
+            onUpdate();
         phase = f + ":routines";
         scheduler.ResumeFrame();
         scheduler.ResumeTasks();
@@ -48,7 +48,8 @@ public:
         phase = "between";
     }
     void Frames(int count) {
-        for (int i = 0; i < count; ++i) Frame();
+        for (int i = 0; i < count; ++i)
+            Frame();
     }
     void Mark(const std::string& what) { trace.push_back(what + "@" + phase); }
     std::function<void(const std::string&)> Marker() {
@@ -119,7 +120,8 @@ TEST(RoutineWaitTest, EachWaitResumesInItsPhase) {
         SCOPED_TRACE(c.name);
         Loop loop;
         loop.onUpdate = [&] {
-            if (loop.clock.frameCount() == 1) loop.scheduler.Start(c.make(loop.Marker()));
+            if (loop.clock.frameCount() == 1)
+                loop.scheduler.Start(c.make(loop.Marker()));
         };
         loop.Frames(4);
         EXPECT_EQ(loop.trace, (std::vector<std::string>{"start@1:update", c.resumed}));
@@ -316,7 +318,9 @@ TEST_F(RoutineTest, EndingTheSchedulerDestroysWaitingFrames) {
     handle.Stop();
 }
 
-TEST_F(RoutineTest, AnEmptyRoutineCannotStart) { EXPECT_THROW(scheduler.Start(Routine()), ArgumentNullError); }
+TEST_F(RoutineTest, AnEmptyRoutineCannotStart) {
+    EXPECT_THROW(scheduler.Start(Routine()), ArgumentNullError);
+}
 
 } // namespace
 } // namespace engine

@@ -25,8 +25,10 @@ std::vector<Entry>& Entries() {
 } // namespace
 
 void StaticResets::Add(const std::string& name, std::function<void()> reset) {
-    if (name.empty()) throw ArgumentError("The reset needs a name.", "name");
-    if (!reset) throw ArgumentNullError("reset");
+    if (name.empty())
+        throw ArgumentError("The reset needs a name.", "name");
+    if (!reset)
+        throw ArgumentNullError("reset");
     std::lock_guard lock(Mutex());
     for (Entry& entry : Entries()) {
         if (entry.name == name) {
@@ -40,7 +42,8 @@ void StaticResets::Add(const std::string& name, std::function<void()> reset) {
 bool StaticResets::Contains(const std::string& name) {
     std::lock_guard lock(Mutex());
     for (const Entry& entry : Entries()) {
-        if (entry.name == name) return true;
+        if (entry.name == name)
+            return true;
     }
     return false;
 }
@@ -51,7 +54,8 @@ void StaticResets::RunAll() {
         std::function<void()> reset;
         {
             std::lock_guard lock(Mutex());
-            if (i >= Entries().size()) return;
+            if (i >= Entries().size())
+                return;
             reset = Entries()[i].reset;
         }
         reset();

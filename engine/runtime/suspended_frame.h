@@ -28,10 +28,12 @@ public:
     // Gives up ownership; the caller resumes or destroys the frame.
     std::coroutine_handle<> Release() noexcept { return std::exchange(_frame, {}); }
     void Resume() {
-        if (auto frame = Release()) frame.resume();
+        if (auto frame = Release())
+            frame.resume();
     }
     void Reset() noexcept {
-        if (auto frame = Release()) frame.destroy();
+        if (auto frame = Release())
+            frame.destroy();
     }
 
 private:

@@ -53,20 +53,23 @@ SynchronizationContext::~SynchronizationContext() {
         dropped.swap(_queue);
     }
     for (Item& item : dropped) {
-        if (item.wait) item.wait->Finish(nullptr, true);
+        if (item.wait)
+            item.wait->Finish(nullptr, true);
     }
     SynchronizationContext* self = this;
     g_main.compare_exchange_strong(self, nullptr);
 }
 
 void SynchronizationContext::Post(std::function<void()> action) {
-    if (!action) throw ArgumentNullError("action");
+    if (!action)
+        throw ArgumentNullError("action");
     std::lock_guard lock(_mutex);
     _queue.push_back({std::move(action), nullptr});
 }
 
 void SynchronizationContext::Send(std::function<void()> action) {
-    if (!action) throw ArgumentNullError("action");
+    if (!action)
+        throw ArgumentNullError("action");
     if (MainThread::IsMainThread()) {
         action();
         return;
@@ -78,8 +81,10 @@ void SynchronizationContext::Send(std::function<void()> action) {
     }
     std::unique_lock lock(wait->mutex);
     wait->done.wait(lock, [&] { return wait->finished; });
-    if (wait->disposed) throw ObjectDisposedError("The main thread's synchronisation context has ended.");
-    if (wait->error) std::rethrow_exception(wait->error);
+    if (wait->disposed)
+        throw ObjectDisposedError("The main thread's synchronisation context has ended.");
+    if (wait->error)
+        std::rethrow_exception(wait->error);
 }
 
 void SynchronizationContext::Pump() {
@@ -114,7 +119,9 @@ SynchronizationContext* SynchronizationContext::Current() noexcept {
     return MainThread::IsMainThread() ? g_main.load(std::memory_order_acquire) : nullptr;
 }
 
-SynchronizationContext* SynchronizationContext::Main() noexcept { return g_main.load(std::memory_order_acquire); }
+SynchronizationContext* SynchronizationContext::Main() noexcept {
+    return g_main.load(std::memory_order_acquire);
+}
 
 void SynchronizationContext::SetMain(SynchronizationContext* context) noexcept {
     g_main.store(context, std::memory_order_release);

@@ -1,8 +1,7 @@
-#include "engine/runtime/synchronization_context.h"
-
 #include "engine/base/error.h"
 #include "engine/base/log.h"
 #include "engine/runtime/main_thread.h"
+#include "engine/runtime/synchronization_context.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +26,8 @@ protected:
     }
     // Spins (no sleeping) until `count` actions are queued.
     void AwaitPending(int count) {
-        while (context->PendingCount() < count) std::this_thread::yield();
+        while (context->PendingCount() < count)
+            std::this_thread::yield();
     }
 
     std::unique_ptr<SynchronizationContext> context = std::make_unique<SynchronizationContext>();
@@ -36,7 +36,8 @@ protected:
 TEST_F(SynchronizationContextTest, PostedActionsRunAtThePumpInOrder) {
     std::vector<int> ran;
     std::thread worker([&] {
-        for (int i = 0; i < 3; ++i) context->Post([&ran, i] { ran.push_back(i); });
+        for (int i = 0; i < 3; ++i)
+            context->Post([&ran, i] { ran.push_back(i); });
     });
     worker.join();
     context->Post([&] {

@@ -9,7 +9,8 @@
 namespace engine::detail {
 
 void TaskStateBase::ReportIfStray() noexcept {
-    if (status != TaskStatus::Faulted || observed || !detached) return;
+    if (status != TaskStatus::Faulted || observed || !detached)
+        return;
     observed = true;
     std::string text = "[Task] Unobserved exception: ";
     try {
@@ -26,7 +27,9 @@ void TaskStateBase::ReportIfStray() noexcept {
     }
 }
 
-void TaskStateBase::ThrowNotFinished() { throw InvalidOperationError("The task has not finished."); }
+void TaskStateBase::ThrowNotFinished() {
+    throw InvalidOperationError("The task has not finished.");
+}
 
 void TaskStateBase::ThrowAbandoned() {
     throw InvalidOperationError("The task was abandoned: its world ended while it waited.");
@@ -34,7 +37,8 @@ void TaskStateBase::ThrowAbandoned() {
 
 void TaskStateBase::SuspendOnScheduler(std::coroutine_handle<> frame, RoutineWait wait, double seconds) {
     RoutineScheduler* scheduler = RoutineScheduler::Current();
-    if (scheduler == nullptr) throw InvalidOperationError("A task can only wait while a world is current.");
+    if (scheduler == nullptr)
+        throw InvalidOperationError("A task can only wait while a world is current.");
     scheduler->SuspendTask(frame, wait, seconds);
 }
 

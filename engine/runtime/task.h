@@ -74,7 +74,8 @@ class TaskStatePtr {
 public:
     TaskStatePtr() noexcept = default;
     explicit TaskStatePtr(TaskState<T>* state) noexcept : _state(state) {
-        if (_state) ++_state->refs;
+        if (_state)
+            ++_state->refs;
     }
     TaskStatePtr(const TaskStatePtr& other) noexcept : TaskStatePtr(other._state) {}
     TaskStatePtr(TaskStatePtr&& other) noexcept : _state(std::exchange(other._state, nullptr)) {}
@@ -83,7 +84,8 @@ public:
         return *this;
     }
     ~TaskStatePtr() {
-        if (_state && --_state->refs == 0) delete _state;
+        if (_state && --_state->refs == 0)
+            delete _state;
     }
     TaskState<T>* get() const noexcept { return _state; }
     TaskState<T>* operator->() const noexcept { return _state; }
@@ -97,9 +99,7 @@ struct TaskWaitAwaiter {
     RoutineWait wait;
     double seconds;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> frame) const {
-        TaskStateBase::SuspendOnScheduler(frame, wait, seconds);
-    }
+    void await_suspend(std::coroutine_handle<> frame) const { TaskStateBase::SuspendOnScheduler(frame, wait, seconds); }
     void await_resume() const noexcept {}
 };
 
@@ -117,10 +117,13 @@ struct TaskAwaiter {
     bool await_ready() const noexcept { return !state || state->status != TaskStatus::Running; }
     void await_suspend(std::coroutine_handle<> frame) noexcept { state->continuation = SuspendedFrame(frame); }
     decltype(auto) await_resume() {
-        if (!state) throw ArgumentNullError("task");
-        if (state->status == TaskStatus::Abandoned) TaskStateBase::ThrowAbandoned();
+        if (!state)
+            throw ArgumentNullError("task");
+        if (state->status == TaskStatus::Abandoned)
+            TaskStateBase::ThrowAbandoned();
         state->observed = true;
-        if (state->status == TaskStatus::Faulted) std::rethrow_exception(state->exception);
+        if (state->status == TaskStatus::Faulted)
+            std::rethrow_exception(state->exception);
         if constexpr (std::is_void_v<T>) {
             return;
         } else if constexpr (Move) {
@@ -224,11 +227,15 @@ public:
     bool IsAbandoned() const noexcept { return _state && _state->status == detail::TaskStatus::Abandoned; }
     // The result: rethrows the task's exception; InvalidOperationError while it has not finished.
     decltype(auto) Result() {
-        if (!_state) throw InvalidOperationError("The task is not set.");
-        if (_state->status == detail::TaskStatus::Abandoned) detail::TaskStateBase::ThrowAbandoned();
-        if (!_state->IsFinished()) detail::TaskStateBase::ThrowNotFinished();
+        if (!_state)
+            throw InvalidOperationError("The task is not set.");
+        if (_state->status == detail::TaskStatus::Abandoned)
+            detail::TaskStateBase::ThrowAbandoned();
+        if (!_state->IsFinished())
+            detail::TaskStateBase::ThrowNotFinished();
         _state->observed = true;
-        if (_state->status == detail::TaskStatus::Faulted) std::rethrow_exception(_state->exception);
+        if (_state->status == detail::TaskStatus::Faulted)
+            std::rethrow_exception(_state->exception);
         if constexpr (std::is_void_v<T>) {
             return;
         } else {
@@ -245,7 +252,8 @@ private:
     friend struct detail::TaskPromiseBase;
     explicit Task(detail::TaskStatePtr<T> state) noexcept : _state(std::move(state)) {}
     void Detach() noexcept {
-        if (!_state) return;
+        if (!_state)
+            return;
         _state->detached = true;
         _state->ReportIfStray();
         _state = {};
@@ -261,7 +269,9 @@ Task<T> TaskPromise<T>::get_return_object() noexcept {
     return Task<T>(this->state);
 }
 
-inline Task<void> TaskPromise<void>::get_return_object() noexcept { return Task<void>(this->state); }
+inline Task<void> TaskPromise<void>::get_return_object() noexcept {
+    return Task<void>(this->state);
+}
 
 template <class T>
 template <class U>

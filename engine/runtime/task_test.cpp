@@ -1,9 +1,8 @@
-#include "engine/runtime/task.h"
-
 #include "engine/base/log.h"
 #include "engine/runtime/main_thread.h"
 #include "engine/runtime/routine_scheduler.h"
 #include "engine/runtime/synchronization_context.h"
+#include "engine/runtime/task.h"
 #include "engine/runtime/time.h"
 
 #include <gtest/gtest.h>
@@ -38,7 +37,8 @@ protected:
         context->Pump();
     }
     void Frames(int count) {
-        for (int i = 0; i < count; ++i) Frame();
+        for (int i = 0; i < count; ++i)
+            Frame();
     }
 
     FrameClock clock;
@@ -86,7 +86,8 @@ TEST_F(TaskTest, RealTimeDelaysRunWhileScaledTimeStandsStill) {
 TEST_F(TaskTest, AwaitingATaskGivesItsResultOrItsException) {
     auto inner = [](bool fail) -> Task<std::string> {
         co_await NextFrame{};
-        if (fail) throw std::runtime_error("inner failed");
+        if (fail)
+            throw std::runtime_error("inner failed");
         co_return "value";
     };
     auto outer = [&inner](bool fail) -> Task<std::string> {
@@ -116,7 +117,7 @@ TEST_F(TaskTest, OnlyUnobservedExceptionsOfForgottenTasksAreLogged) {
         co_await NextFrame{};
         throw std::runtime_error("lost");
     };
-    failing().Forget();  // fire and forget: logged when it fails
+    failing().Forget();      // fire and forget: logged when it fails
     Task<> kept = failing(); // observed through Result: not logged
     Frame();
     EXPECT_EQ(log.Count(LogLevel::Error), 1);

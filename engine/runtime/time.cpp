@@ -17,9 +17,11 @@ FrameClock& DefaultClock() noexcept {
 } // namespace
 
 void FrameClock::BeginFrame(double realDt) {
-    if (!(realDt >= 0.0) || !std::isfinite(realDt)) throw ArgumentOutOfRangeError("realDt");
+    if (!(realDt >= 0.0) || !std::isfinite(realDt))
+        throw ArgumentOutOfRangeError("realDt");
     ++_frame;
-    if (_frameCount < INT32_MAX) ++_frameCount;
+    if (_frameCount < INT32_MAX)
+        ++_frameCount;
     _unscaledDeltaTime = static_cast<float>(realDt);
     _realtime += realDt;
     _unscaledTime = _realtime;
@@ -39,7 +41,9 @@ void FrameClock::BeginFixedStep() noexcept {
     _inFixedStep = true;
 }
 
-void FrameClock::EndFixedStep() noexcept { _inFixedStep = false; }
+void FrameClock::EndFixedStep() noexcept {
+    _inFixedStep = false;
+}
 
 float FrameClock::fixedUnscaledDeltaTime() const noexcept {
     // No physics step runs at time scale 0, so the quotient is only read as a property then.
@@ -47,25 +51,31 @@ float FrameClock::fixedUnscaledDeltaTime() const noexcept {
 }
 
 void FrameClock::SetTimeScale(float value) {
-    if (!(value >= 0.0f) || !std::isfinite(value)) throw ArgumentOutOfRangeError("value");
+    if (!(value >= 0.0f) || !std::isfinite(value))
+        throw ArgumentOutOfRangeError("value");
     _timeScale = value;
 }
 
 void FrameClock::SetFixedDeltaTime(float value) {
-    if (!(value > 0.0f) || !std::isfinite(value)) throw ArgumentOutOfRangeError("value");
+    if (!(value > 0.0f) || !std::isfinite(value))
+        throw ArgumentOutOfRangeError("value");
     _fixedDeltaTime = value;
 }
 
 void FrameClock::SetMaximumDeltaTime(float value) {
-    if (!(value > 0.0f) || !std::isfinite(value)) throw ArgumentOutOfRangeError("value");
+    if (!(value > 0.0f) || !std::isfinite(value))
+        throw ArgumentOutOfRangeError("value");
     _maximumDeltaTime = value;
 }
 
-FrameClock& FrameClock::Current() noexcept { return g_current != nullptr ? *g_current : DefaultClock(); }
+FrameClock& FrameClock::Current() noexcept {
+    return g_current != nullptr ? *g_current : DefaultClock();
+}
 
 void FrameClock::SetCurrent(FrameClock* clock) noexcept {
     g_current = clock;
-    if (clock == nullptr) DefaultClock() = FrameClock();
+    if (clock == nullptr)
+        DefaultClock() = FrameClock();
 }
 
 } // namespace engine

@@ -1,6 +1,5 @@
-#include "engine/runtime/time.h"
-
 #include "engine/base/error.h"
+#include "engine/runtime/time.h"
 
 #include <gtest/gtest.h>
 

@@ -14,13 +14,15 @@ namespace detail {
 
 void LogCallbackFailure(const Object* context, std::string_view callback, std::string_view what) noexcept {
     try {
+        // Appended piece by piece: GCC 12 misreports chains of operator+ on strings (-Wrestrict).
+        std::string text = "[";
+        text.append(context != nullptr ? context->Block()->TypeName() : std::string("World"));
+        text.append("] Exception in ").append(callback).append(": ").append(what);
         if (context == nullptr) {
-            Log::Error("[World] Exception in " + std::string(callback) + ": " + std::string(what));
-            return;
+            Log::Error(text);
+        } else {
+            Log::Error(text, *context);
         }
-        Log::Error("[" + context->Block()->TypeName() + "] Exception in " + std::string(callback) + ": " +
-                       std::string(what),
-                   *context);
     } catch (...) {
         // Logging must not take the frame loop down.
     }
@@ -31,39 +33,54 @@ void LogCallbackFailure(const Object* context, std::string_view callback, std::s
 Behaviour::Behaviour() = default;
 
 Behaviour::~Behaviour() {
-    for (const RoutineHandle& routine : _routines) routine.Stop();
+    for (const RoutineHandle& routine : _routines)
+        routine.Stop();
 }
 
-void Behaviour::FixedUpdate() { _overrides &= static_cast<std::uint8_t>(~(1u << kFixedUpdate)); }
-void Behaviour::Update() { _overrides &= static_cast<std::uint8_t>(~(1u << kUpdate)); }
-void Behaviour::LateUpdate() { _overrides &= static_cast<std::uint8_t>(~(1u << kLateUpdate)); }
+void Behaviour::FixedUpdate() {
+    _overrides &= static_cast<std::uint8_t>(~(1u << kFixedUpdate));
+}
+void Behaviour::Update() {
+    _overrides &= static_cast<std::uint8_t>(~(1u << kUpdate));
+}
+void Behaviour::LateUpdate() {
+    _overrides &= static_cast<std::uint8_t>(~(1u << kLateUpdate));
+}
 
 void Behaviour::SetEnabled(bool value) {
-    if (_enabled == value) return;
+    if (_enabled == value)
+        return;
     _enabled = value;
-    if (!_awoken || _destroyed || !sceneObject().ActiveInHierarchy()) return;
+    if (!_awoken || _destroyed || !sceneObject().ActiveInHierarchy())
+        return;
     if (value) {
-        if (!_enabledInHierarchy) EnableNow();
+        if (!_enabledInHierarchy)
+            EnableNow();
     } else if (_enabledInHierarchy) {
         DisableNow();
     }
 }
 
 void Behaviour::ActivateFromHierarchy() {
-    if (_destroyed) return;
+    if (_destroyed)
+        return;
     if (!_awoken) {
         _awoken = true;
         const Ref<Behaviour> self(this);
         detail::Guarded(this, "Awake", [this] { Awake(); });
-        if (!self.IsAlive()) return;
+        if (!self.IsAlive())
+            return;
     }
-    if (_enabled && !_enabledInHierarchy && sceneObject().ActiveInHierarchy() && !_destroyed) EnableNow();
+    if (_enabled && !_enabledInHierarchy && sceneObject().ActiveInHierarchy() && !_destroyed)
+        EnableNow();
 }
 
 void Behaviour::DeactivateFromHierarchy() {
     const Ref<Behaviour> self(this);
-    if (_enabledInHierarchy) DisableNow();
-    if (self.IsAlive()) StopAllRoutines();
+    if (_enabledInHierarchy)
+        DisableNow();
+    if (self.IsAlive())
+        StopAllRoutines();
 }
 
 void Behaviour::EnableNow() {
@@ -71,7 +88,8 @@ void Behaviour::EnableNow() {
     World& world = World::Current();
     if (_started) {
         for (int phase = 0; phase < 3; ++phase) {
-            if (_overrides & (1u << phase)) world.AddToPhase(*this, phase);
+            if (_overrides & (1u << phase))
+                world.AddToPhase(*this, phase);
         }
     } else {
         world.AddToPhase(*this, kStart);
@@ -82,17 +100,20 @@ void Behaviour::EnableNow() {
 void Behaviour::DisableNow() {
     _enabledInHierarchy = false;
     if (World* world = World::TryCurrent()) {
-        for (int phase = 0; phase < kPhaseCount; ++phase) world->RemoveFromPhase(*this, phase);
+        for (int phase = 0; phase < kPhaseCount; ++phase)
+            world->RemoveFromPhase(*this, phase);
     }
     detail::Guarded(this, "OnDisable", [this] { OnDisable(); });
 }
 
 RoutineHandle Behaviour::StartRoutine(Routine routine) {
-    if (!routine.IsValid()) throw ArgumentNullError("routine");
+    if (!routine.IsValid())
+        throw ArgumentNullError("routine");
     if (_destroyed || !sceneObject().ActiveInHierarchy()) {
-        Log::Error("[" + Block()->TypeName() + "] Cannot start a routine: the scene object '" + name() +
-                       "' is not active.",
-                   *this);
+        std::string text = "[";
+        text.append(Block()->TypeName()).append("] Cannot start a routine: the scene object '").append(name());
+        text.append("' is not active.");
+        Log::Error(text, *this);
         return {};
     }
     const Ref<Behaviour> self(this);
@@ -113,13 +134,15 @@ RoutineHandle Behaviour::StartRoutine(Routine routine) {
 }
 
 void Behaviour::StopRoutine(const RoutineHandle& handle) {
-    if (handle.IsSet() && handle.OwnerId() == GetInstanceId()) handle.Stop();
+    if (handle.IsSet() && handle.OwnerId() == GetInstanceId())
+        handle.Stop();
 }
 
 void Behaviour::StopAllRoutines() {
     std::vector<RoutineHandle> routines = std::move(_routines);
     _routines.clear();
-    for (const RoutineHandle& routine : routines) routine.Stop();
+    for (const RoutineHandle& routine : routines)
+        routine.Stop();
 }
 
 void Behaviour::Validate() {

@@ -87,7 +87,7 @@ private:
     bool _enabledInHierarchy = false;
     bool _awoken = false;
     bool _started = false;
-    bool _destroyed = false;    // destruction has begun: no more enabling
+    bool _destroyed = false; // destruction has begun: no more enabling
     bool _onDestroyRan = false;
     std::vector<RoutineHandle> _routines;
     std::size_t _routinePrune = 8;

@@ -17,7 +17,9 @@ namespace {
 
 std::vector<std::string> g_trace;
 
-void Mark(const std::string& what) { g_trace.push_back(std::to_string(Time::frameCount()) + ":" + what); }
+void Mark(const std::string& what) {
+    g_trace.push_back(std::to_string(Time::frameCount()) + ":" + what);
+}
 
 // Records its steps and runs `starter` in its first Update.
 class Stage : public Behaviour {
@@ -28,7 +30,8 @@ protected:
     void FixedUpdate() override { Mark("FixedUpdate"); }
     void Update() override {
         Mark("Update");
-        if (auto start = std::exchange(starter, nullptr)) start(*this);
+        if (auto start = std::exchange(starter, nullptr))
+            start(*this);
     }
     void LateUpdate() override { Mark("LateUpdate"); }
 };
@@ -64,13 +67,17 @@ TEST_F(BehaviourRoutineTest, EachWaitResumesAtItsPlaceInTheFrame) {
     TraceHooks();
     const Trace frame1{"1:FixedUpdate", "1:physics", "1:Update", "1:LateUpdate", "1:draw"};
     const Case cases[] = {
-        {"next frame", [] { return MarkAfter(NextFrame{}); },
+        {"next frame",
+         [] { return MarkAfter(NextFrame{}); },
          {"2:FixedUpdate", "2:physics", "2:Update", "2:resumed", "2:LateUpdate", "2:draw"}},
-        {"next physics step", [] { return MarkAfter(NextPhysicsStep{}); },
+        {"next physics step",
+         [] { return MarkAfter(NextPhysicsStep{}); },
          {"2:FixedUpdate", "2:physics", "2:resumed", "2:Update", "2:LateUpdate", "2:draw"}},
-        {"end of frame", [] { return MarkAfter(EndOfFrame{}); },
+        {"end of frame",
+         [] { return MarkAfter(EndOfFrame{}); },
          {"1:resumed", "2:FixedUpdate", "2:physics", "2:Update", "2:LateUpdate", "2:draw"}},
-        {"seconds", [] { return MarkAfter(WaitSeconds{0.01f}); },
+        {"seconds",
+         [] { return MarkAfter(WaitSeconds{0.01f}); },
          {"2:FixedUpdate", "2:physics", "2:Update", "2:resumed", "2:LateUpdate", "2:draw"}},
     };
     for (const Case& c : cases) {
@@ -88,9 +95,11 @@ TEST_F(BehaviourRoutineTest, EachWaitResumesAtItsPlaceInTheFrame) {
             relative.push_back(std::to_string(frame) + entry.substr(entry.find(':')));
         }
         Trace expected = frame1;
-        if (c.expected.front() == "1:resumed") expected.push_back("1:resumed");
+        if (c.expected.front() == "1:resumed")
+            expected.push_back("1:resumed");
         for (const std::string& entry : c.expected) {
-            if (entry != "1:resumed") expected.push_back(entry);
+            if (entry != "1:resumed")
+                expected.push_back(entry);
         }
         EXPECT_EQ(relative, expected);
         Object::DestroyImmediate(object);
@@ -193,8 +202,8 @@ TEST_F(BehaviourRoutineTest, TasksAndPostedActionsRunAfterTheRoutinesBeforeLateU
     stage->StartRoutine(MarkAfter(NextFrame{}));
     g_trace.clear();
     Step();
-    EXPECT_EQ(g_trace, (std::vector<std::string>{"2:Update", "2:resumed", "2:task", "2:posted", "2:LateUpdate",
-                                                 "2:draw"}));
+    EXPECT_EQ(g_trace,
+              (std::vector<std::string>{"2:Update", "2:resumed", "2:task", "2:posted", "2:LateUpdate", "2:draw"}));
     EXPECT_TRUE(task.IsDone());
 }
 

@@ -9,9 +9,13 @@ Component::Component() = default;
 
 Component::~Component() = default;
 
-Transform& Component::transform() const noexcept { return _owner->transform(); }
+Transform& Component::transform() const noexcept {
+    return _owner->transform();
+}
 
-const std::string& Component::name() const { return _owner != nullptr ? _owner->name() : Object::name(); }
+const std::string& Component::name() const {
+    return _owner != nullptr ? _owner->name() : Object::name();
+}
 
 void Component::SetName(std::string name) {
     if (_owner != nullptr) {
@@ -21,16 +25,19 @@ void Component::SetName(std::string name) {
     }
 }
 
-const std::string& Component::tag() const { return _owner->tag(); }
+const std::string& Component::tag() const {
+    return _owner->tag();
+}
 
-bool Component::CompareTag(std::string_view tag) const { return _owner->CompareTag(tag); }
+bool Component::CompareTag(std::string_view tag) const {
+    return _owner->CompareTag(tag);
+}
 
 void Component::SendMessage(std::string_view methodName, const Value& argument, SendMessageOptions options) const {
     _owner->SendMessage(methodName, argument, options);
 }
 
-void Component::BroadcastMessage(std::string_view methodName, const Value& argument,
-                                 SendMessageOptions options) const {
+void Component::BroadcastMessage(std::string_view methodName, const Value& argument, SendMessageOptions options) const {
     _owner->BroadcastMessage(methodName, argument, options);
 }
 

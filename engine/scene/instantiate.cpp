@@ -61,7 +61,8 @@ std::unique_ptr<SceneObject> CloneTree(const SceneObject& source, CloneMap& map,
     clone->SetActive(source.ActiveSelf());
     map.clones[source.Block()] = clone->Block();
 
-    if (dynamic_cast<const RectTransform*>(&source.transform()) != nullptr) SceneObjectAccess::UseRectTransform(*clone);
+    if (dynamic_cast<const RectTransform*>(&source.transform()) != nullptr)
+        SceneObjectAccess::UseRectTransform(*clone);
     CopyTransform(source.transform(), clone->transform());
     map.clones[source.transform().Block()] = clone->transform().Block();
 
@@ -69,7 +70,8 @@ std::unique_ptr<SceneObject> CloneTree(const SceneObject& source, CloneMap& map,
         Component& from = source.GetComponentAtIndex(i);
         const TypeInfo* type = registry.Find(std::type_index(typeid(from)));
         std::unique_ptr<Component> made = SceneObjectAccess::CreateComponent(from.Block(), type);
-        if (made == nullptr) continue;
+        if (made == nullptr)
+            continue;
         if (auto* behaviour = dynamic_cast<Behaviour*>(made.get())) {
             behaviour->SetEnabled(static_cast<const Behaviour&>(from).enabled());
         }
@@ -103,8 +105,10 @@ void CopyFields(const std::vector<ComponentPair>& pairs, CloneMap& map) {
 }
 
 SceneObject* SceneObjectOf(Object* object) {
-    if (auto* sceneObject = dynamic_cast<SceneObject*>(object)) return sceneObject;
-    if (auto* component = dynamic_cast<Component*>(object)) return &component->sceneObject();
+    if (auto* sceneObject = dynamic_cast<SceneObject*>(object))
+        return sceneObject;
+    if (auto* component = dynamic_cast<Component*>(object))
+        return &component->sceneObject();
     return nullptr;
 }
 
@@ -117,7 +121,8 @@ Ref<Object> InstantiateBlock(ControlBlock* original, const Placement& placement)
         throw ArgumentError("The object you want to instantiate is null.", "original");
     }
     SceneObject* source = SceneObjectOf(original->object);
-    if (source == nullptr) throw ArgumentError("Only scene objects and components can be instantiated.", "original");
+    if (source == nullptr)
+        throw ArgumentError("Only scene objects and components can be instantiated.", "original");
     World& world = World::Current();
     const TypeRegistry& registry = TypeRegistry::Global();
 
@@ -130,7 +135,8 @@ Ref<Object> InstantiateBlock(ControlBlock* original, const Placement& placement)
     const Transform& from = source->transform();
     Transform* parent = placement.mode == Placement::Mode::Original ? nullptr : placement.parent;
     const Ref<SceneObject> result(root.get());
-    SceneContent& scene = parent != nullptr ? SceneObjectAccess::SceneOf(parent->sceneObject()) : world.CreationTarget();
+    SceneContent& scene =
+        parent != nullptr ? SceneObjectAccess::SceneOf(parent->sceneObject()) : world.CreationTarget();
     SceneObjectAccess::Place(std::move(root), scene, parent != nullptr ? &parent->sceneObject() : nullptr);
 
     Transform& placed = result->transform();

@@ -53,13 +53,12 @@ Ref<SceneObject> Instantiate(const Ref<SceneObject>& original, const Vector3& po
 
 // Clones the component's scene object and gives the clone of the component.
 template <class T>
-    requires(!std::is_same_v<T, SceneObject>)
-Ref<T> Instantiate(const Ref<T>& original) {
+requires(!std::is_same_v<T, SceneObject>) Ref<T> Instantiate(const Ref<T>& original) {
     return Ref<T>::FromBlock(detail::InstantiateBlock(original.Block(), {}).Block());
 }
 template <class T>
-    requires(!std::is_same_v<T, SceneObject>)
-Ref<T> Instantiate(const Ref<T>& original, Transform* parent, bool instantiateInWorldSpace = false) {
+requires(!std::is_same_v<T, SceneObject>) Ref<T> Instantiate(const Ref<T>& original, Transform* parent,
+                                                             bool instantiateInWorldSpace = false) {
     detail::Placement placement;
     placement.mode = detail::Placement::Mode::UnderParent;
     placement.parent = parent;
@@ -67,9 +66,8 @@ Ref<T> Instantiate(const Ref<T>& original, Transform* parent, bool instantiateIn
     return Ref<T>::FromBlock(detail::InstantiateBlock(original.Block(), placement).Block());
 }
 template <class T>
-    requires(!std::is_same_v<T, SceneObject>)
-Ref<T> Instantiate(const Ref<T>& original, const Vector3& position, const Quaternion& rotation,
-                   Transform* parent = nullptr) {
+requires(!std::is_same_v<T, SceneObject>) Ref<T> Instantiate(const Ref<T>& original, const Vector3& position,
+                                                             const Quaternion& rotation, Transform* parent = nullptr) {
     detail::Placement placement;
     placement.mode = detail::Placement::Mode::At;
     placement.parent = parent;

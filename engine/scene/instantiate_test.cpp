@@ -1,7 +1,6 @@
-#include "engine/scene/instantiate.h"
-
 #include "engine/reflect/type_registry.h"
 #include "engine/scene/behaviour.h"
+#include "engine/scene/instantiate.h"
 #include "engine/scene/ref_field.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
@@ -119,17 +118,24 @@ TEST_F(InstantiateTest, PlacementFollowsTheOverloads) {
         bool underHolder;
     };
     const Case cases[] = {
-        {"alone keeps the original's world place", [](const Ref<SceneObject>& p, Transform*) { return Instantiate(p); },
-         {1.0f, 2.0f, 3.0f}, false},
+        {"alone keeps the original's world place",
+         [](const Ref<SceneObject>& p, Transform*) { return Instantiate(p); },
+         {1.0f, 2.0f, 3.0f},
+         false},
         {"under a parent keeps the local place",
-         [](const Ref<SceneObject>& p, Transform* h) { return Instantiate(p, h); }, {11.0f, 2.0f, 3.0f}, true},
-        {"under a parent in world space", [](const Ref<SceneObject>& p, Transform* h) { return Instantiate(p, h, true); },
-         {1.0f, 2.0f, 3.0f}, true},
+         [](const Ref<SceneObject>& p, Transform* h) { return Instantiate(p, h); },
+         {11.0f, 2.0f, 3.0f},
+         true},
+        {"under a parent in world space",
+         [](const Ref<SceneObject>& p, Transform* h) { return Instantiate(p, h, true); },
+         {1.0f, 2.0f, 3.0f},
+         true},
         {"at a world position under a parent",
          [](const Ref<SceneObject>& p, Transform* h) {
              return Instantiate(p, Vector3{0.0f, 1.0f, 0.0f}, Quaternion::identity, h);
          },
-         {0.0f, 1.0f, 0.0f}, true},
+         {0.0f, 1.0f, 0.0f},
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

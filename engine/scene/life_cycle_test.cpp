@@ -30,14 +30,16 @@ protected:
     void FixedUpdate() override { Mark("FixedUpdate"); }
     void Update() override {
         Mark("Update");
-        if (onUpdate) onUpdate(*this);
+        if (onUpdate)
+            onUpdate(*this);
     }
     void LateUpdate() override { Mark("LateUpdate"); }
     void OnDisable() override { Mark("OnDisable"); }
     void OnDestroy() override {
         Mark("OnDestroy");
         aliveInOnDestroy = Ref<Probe>(this).IsAlive() && sceneObject().GetComponent<Probe>().IsAlive();
-        if (onDestroy) onDestroy(*this);
+        if (onDestroy)
+            onDestroy(*this);
     }
 
 private:
@@ -89,7 +91,8 @@ TEST_F(LifeCycleTest, ObjectsUnderAnInactiveParentWaitForTheirFirstActivationWhi
     Ref<SceneObject> left = SceneObject::Create("Left", root->transform());
     Ref<SceneObject> leaf = SceneObject::Create("Leaf", left->transform());
     Ref<SceneObject> right = SceneObject::Create("Right", root->transform());
-    for (const auto& object : {root, left, leaf, right}) object->AddComponent<Probe>();
+    for (const auto& object : {root, left, leaf, right})
+        object->AddComponent<Probe>();
     Step();
     EXPECT_TRUE(Take().empty());
     EXPECT_FALSE(leaf->ActiveInHierarchy());
@@ -141,6 +144,20 @@ TEST_F(LifeCycleTest, DestroyWaitsForTheEndOfTheFrameAndRunsItsCallbacksWhileThe
     EXPECT_TRUE(Take().empty());
 }
 
+TEST_F(LifeCycleTest, ADelayedDestroyWaitsForScaledTime) {
+    Ref<SceneObject> object = SceneObject::Create("A");
+    Object::Destroy(object, 0.05f);
+    Step(0.02);
+    Step(0.02);
+    EXPECT_TRUE(object.IsAlive());
+    SetTimeScale(0.0f);
+    Frames(5, 0.02);
+    EXPECT_TRUE(object.IsAlive()) << "scaled time stands still";
+    SetTimeScale(1.0f);
+    Step(0.02); // scaled time 0.06
+    EXPECT_FALSE(object.IsAlive());
+}
+
 TEST_F(LifeCycleTest, OnDestroyNeedsAwakeAndOnDisableNeedsOnEnable) {
     struct Case {
         const char* name;
@@ -163,9 +180,7 @@ TEST_F(LifeCycleTest, OnDestroyNeedsAwakeAndOnDisableNeedsOnEnable) {
         Object::Destroy(probe);
         Step(0.01);
         Trace seen = Take();
-        std::erase_if(seen, [](const std::string& s) {
-            return s.ends_with("Start") || s.ends_with("Update");
-        });
+        std::erase_if(seen, [](const std::string& s) { return s.ends_with("Start") || s.ends_with("Update"); });
         EXPECT_EQ(seen, c.expected);
         EXPECT_FALSE(probe.IsAlive());
         EXPECT_TRUE(object.IsAlive()) << "only the component goes";
@@ -174,16 +189,12 @@ TEST_F(LifeCycleTest, OnDestroyNeedsAwakeAndOnDisableNeedsOnEnable) {
 
 TEST_F(LifeCycleTest, ADestroyedObjectIsAliveDuringItsOwnOnDestroy) {
     Ref<Probe> probe = SceneObject::Create("A")->AddComponent<Probe>();
-    Object::Destroy(probe);
-    Step(0.01);
-    EXPECT_FALSE(probe.IsAlive());
-    // The flag was read through Refs inside OnDestroy; the object is freed, so read it via a fresh probe.
-    Ref<Probe> second = SceneObject::Create("B")->AddComponent<Probe>();
     bool seenAlive = false;
-    second->onDestroy = [&seenAlive](Probe& self) { seenAlive = self.aliveInOnDestroy; };
-    Object::Destroy(&second->sceneObject());
+    probe->onDestroy = [&seenAlive](Probe& self) { seenAlive = self.aliveInOnDestroy; };
+    Object::Destroy(&probe->sceneObject());
     Step(0.01);
-    EXPECT_TRUE(seenAlive);
+    EXPECT_TRUE(seenAlive) << "Refs to the object and its components read alive inside OnDestroy";
+    EXPECT_FALSE(probe.IsAlive());
 }
 
 TEST_F(LifeCycleTest, DestroyingItselfImmediatelyInsideUpdateIsSafe) {

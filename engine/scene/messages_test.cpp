@@ -43,7 +43,8 @@ protected:
         child = SceneObject::Create("Child", root->transform());
         grandchild = SceneObject::Create("Grandchild", child->transform());
         sleeping = SceneObject::Create("Sleeping", root->transform());
-        for (const auto& object : {root, child, grandchild, sleeping}) object->AddComponent<Receiver>();
+        for (const auto& object : {root, child, grandchild, sleeping})
+            object->AddComponent<Receiver>();
         sleeping->SetActive(false);
         child->GetComponent<Receiver>()->SetEnabled(false);
     }

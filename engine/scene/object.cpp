@@ -1,19 +1,20 @@
 #include "engine/scene/object.h"
 
 #include "engine/base/log.h"
+#include "engine/reflect/type_registry.h"
 #include "engine/scene/component.h"
 #include "engine/scene/ref.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
 
-#include <cxxabi.h>
-
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <cxxabi.h>
 #include <memory>
 #include <mutex>
+#include <typeindex>
 #include <unordered_map>
 
 namespace engine {
@@ -30,7 +31,9 @@ Registry& Objects() {
     return registry;
 }
 
-std::string Demangle(const std::type_info& type) { return detail::TypeDisplayName(type); }
+std::string Demangle(const std::type_info& type) {
+    return detail::TypeDisplayName(type);
+}
 } // namespace
 
 namespace detail {
@@ -42,19 +45,32 @@ std::string TypeDisplayName(const std::type_info& type) {
 }
 
 std::string ControlBlock::TypeName() const {
-    if (object != nullptr) return Demangle(typeid(*object));
-    if (dynamicType != nullptr) return Demangle(*dynamicType);
-    if (typeInfo != nullptr) return Demangle(*typeInfo->type);
+    if (object != nullptr)
+        return Demangle(typeid(*object));
+    if (dynamicType != nullptr)
+        return Demangle(*dynamicType);
+    if (typeInfo != nullptr)
+        return Demangle(*typeInfo->type);
     return "engine::Object";
 }
 
 bool ControlBlock::IsAByRegistry(const std::type_info& type) const {
-    if (dynamicType != nullptr && *dynamicType == type) return true;
-    return type == typeid(Object);
+    if (type == typeid(Object))
+        return true;
+    if (dynamicType == nullptr)
+        return false;
+    if (*dynamicType == type)
+        return true;
+    // Made by name from scene data: its registered bases answer.
+    const TypeRegistry& registry = TypeRegistry::Global();
+    const TypeInfo* wanted = registry.Find(std::type_index(type));
+    const TypeInfo* own = registry.Find(std::type_index(*dynamicType));
+    return wanted != nullptr && own != nullptr && own->IsA(*wanted);
 }
 
 void ThrowMissingReference(const ControlBlock* block) {
-    if (block == nullptr) throw MissingReferenceError("The reference is not set to an object.");
+    if (block == nullptr)
+        throw MissingReferenceError("The reference is not set to an object.");
     throw MissingReferenceError("The object of type '" + block->TypeName() +
                                 "' has been destroyed but you are still trying to access it.");
 }
@@ -78,20 +94,28 @@ Object::Object(std::string name) : _block(new detail::ControlBlock()), _name(std
 }
 
 Object::~Object() {
-    if (_block->object != nullptr) detail::UnregisterObject(_block);
+    if (_block->object != nullptr)
+        detail::UnregisterObject(_block);
     _block->object = nullptr;
     _block->Release();
 }
 
-const std::string& Object::name() const { return _name; }
+const std::string& Object::name() const {
+    return _name;
+}
 
-void Object::SetName(std::string name) { _name = std::move(name); }
+void Object::SetName(std::string name) {
+    _name = std::move(name);
+}
 
-std::string Object::ToString() const { return name() + " (" + _block->TypeName() + ")"; }
+std::string Object::ToString() const {
+    return name() + " (" + _block->TypeName() + ")";
+}
 
 void Object::Destroy(detail::ObjectArg object, float delay) {
     detail::ControlBlock* block = object.Block();
-    if (block == nullptr || block->object == nullptr) return;
+    if (block == nullptr || block->object == nullptr)
+        return;
     World* world = World::TryCurrent();
     if (world == nullptr) {
         DestroyImmediate(object);
@@ -102,7 +126,8 @@ void Object::Destroy(detail::ObjectArg object, float delay) {
 
 void Object::DestroyImmediate(detail::ObjectArg object) {
     detail::ControlBlock* block = object.Block();
-    if (block == nullptr || block->object == nullptr) return;
+    if (block == nullptr || block->object == nullptr)
+        return;
     if (World* world = World::TryCurrent()) {
         world->DestroyNow(*block->object);
         return;
@@ -116,19 +141,22 @@ void Object::DestroyImmediate(detail::ObjectArg object) {
 
 void Object::DontDestroyOnLoad(detail::ObjectArg object) {
     detail::ControlBlock* block = object.Block();
-    if (block == nullptr || block->object == nullptr) return;
+    if (block == nullptr || block->object == nullptr)
+        return;
     SceneObject* target = dynamic_cast<SceneObject*>(block->object);
     if (target == nullptr) {
-        if (auto* component = dynamic_cast<Component*>(block->object)) target = &component->sceneObject();
+        if (auto* component = dynamic_cast<Component*>(block->object))
+            target = &component->sceneObject();
     }
-    if (target == nullptr) return; // plain objects are not in scenes
+    if (target == nullptr)
+        return; // plain objects are not in scenes
     World& world = World::Current();
     if (target->Parent() != nullptr) {
-        Log::Warning("[Object] DontDestroyOnLoad only works for root scene objects and their components.",
-                     *target);
+        Log::Warning("[Object] DontDestroyOnLoad only works for root scene objects and their components.", *target);
         return;
     }
-    if (target->IsTemplate() || target->_scene == &world.KeptAcrossLoads()) return;
+    if (target->IsTemplate() || target->_scene == &world.KeptAcrossLoads())
+        return;
     std::unique_ptr<SceneObject> owned = target->_scene->TakeRoot(target);
     world.KeptAcrossLoads().AddRoot(std::move(owned));
     target->SetSceneRecursive(&world.KeptAcrossLoads());
@@ -139,7 +167,8 @@ Ref<Object> Object::FindByInstanceId(std::uint32_t instanceId) {
     Registry& registry = Objects();
     std::lock_guard lock(registry.mutex);
     const auto it = registry.live.find(instanceId);
-    if (it == registry.live.end() || it->second->object == nullptr) return {};
+    if (it == registry.live.end() || it->second->object == nullptr)
+        return {};
     return Ref<Object>(it->second->object);
 }
 

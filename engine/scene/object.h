@@ -53,20 +53,20 @@ struct ObjectTypeInfo {
 template <class T>
 concept DisallowsMultiple = requires {
     { T::kDisallowMultiple } -> std::convertible_to<bool>;
-} && static_cast<bool>(T::kDisallowMultiple);
+}
+&&static_cast<bool>(T::kDisallowMultiple);
 
 template <class T>
 const ObjectTypeInfo& ObjectTypeOf() noexcept {
-    static const ObjectTypeInfo info{
-        &typeid(T), [] { throw static_cast<T*>(nullptr); },
-        []() -> Object* {
-            if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
-                return new T();
-            } else {
-                return nullptr;
-            }
-        },
-        DisallowsMultiple<T>};
+    static const ObjectTypeInfo info{&typeid(T), [] { throw static_cast<T*>(nullptr); },
+                                     []() -> Object* {
+                                         if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
+                                             return new T();
+                                         } else {
+                                             return nullptr;
+                                         }
+                                     },
+                                     DisallowsMultiple<T>};
     return info;
 }
 
@@ -80,7 +80,8 @@ public:
 
     void AddRef() noexcept { _refs.fetch_add(1, std::memory_order_relaxed); }
     void Release() noexcept {
-        if (_refs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
+        if (_refs.fetch_sub(1, std::memory_order_acq_rel) == 1)
+            delete this;
     }
 
     // Whether the object is (or was) of type U; answers after the object is gone.
@@ -96,7 +97,8 @@ private:
 
 template <class U>
 bool ControlBlock::IsA() const {
-    if (object != nullptr) return dynamic_cast<const U*>(object) != nullptr;
+    if (object != nullptr)
+        return dynamic_cast<const U*>(object) != nullptr;
     if (typeInfo != nullptr) {
         try {
             typeInfo->throwPointer();
@@ -122,11 +124,11 @@ public:
     template <class T>
     ObjectArg(const Ref<T>& ref) noexcept;
     template <class T>
-        requires std::is_polymorphic_v<T>
-    ObjectArg(T* object) noexcept;
+    requires std::is_polymorphic_v<T> ObjectArg(T* object)
+    noexcept;
     template <class T>
-        requires std::is_polymorphic_v<T>
-    ObjectArg(T& object) noexcept : ObjectArg(&object) {}
+    requires std::is_polymorphic_v<T> ObjectArg(T& object)
+    noexcept : ObjectArg(&object) {}
 
     ControlBlock* Block() const noexcept { return _block; }
 
@@ -197,9 +199,10 @@ template <class T>
 ObjectArg::ObjectArg(const Ref<T>& ref) noexcept : _block(ref.Block()) {}
 
 template <class T>
-    requires std::is_polymorphic_v<T>
-ObjectArg::ObjectArg(T* object) noexcept {
-    if (object == nullptr) return;
+requires std::is_polymorphic_v<T> ObjectArg::ObjectArg(T* object)
+noexcept {
+    if (object == nullptr)
+        return;
     if constexpr (std::is_base_of_v<Object, T>) {
         _block = static_cast<const Object*>(object)->Block();
     } else if (const auto* base = dynamic_cast<const Object*>(object)) {

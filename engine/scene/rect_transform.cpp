@@ -21,7 +21,9 @@ Rect RectTransform::RectIn(const Rect& parentRect) const {
     return Rect(-_pivot.x * size.x, -_pivot.y * size.y, size.x, size.y);
 }
 
-Rect RectTransform::rect() const { return RectIn(ParentRect()); }
+Rect RectTransform::rect() const {
+    return RectIn(ParentRect());
+}
 
 Vector2 RectTransform::AnchorReference() const {
     const Rect parentRect = ParentRect();
@@ -39,23 +41,28 @@ void RectTransform::Relayout() {
 
 void RectTransform::RectChanged(const Rect& oldRect) {
     const Rect now = rect();
-    if (now == oldRect) return;
+    if (now == oldRect)
+        return;
     const Ref<RectTransform> self(this);
     if (!now.size().ExactlyEquals(oldRect.size())) {
         for (const Ref<Behaviour>& ref : GetComponents<Behaviour>()) {
             Behaviour* behaviour = ref.TryGet();
-            if (behaviour == nullptr || !behaviour->isActiveAndEnabled()) continue;
+            if (behaviour == nullptr || !behaviour->isActiveAndEnabled())
+                continue;
             detail::Guarded(behaviour, "OnRectTransformDimensionsChange",
                             [behaviour] { behaviour->OnRectTransformDimensionsChange(); });
         }
-        if (!self.IsAlive()) return;
+        if (!self.IsAlive())
+            return;
     }
     std::vector<Ref<RectTransform>> children;
     for (int i = 0; i < childCount(); ++i) {
-        if (auto* child = dynamic_cast<RectTransform*>(&GetChild(i))) children.emplace_back(child);
+        if (auto* child = dynamic_cast<RectTransform*>(&GetChild(i)))
+            children.emplace_back(child);
     }
     for (const Ref<RectTransform>& child : children) {
-        if (RectTransform* c = child.TryGet(); c != nullptr && c->parent() == this) c->ParentRectChanged(oldRect);
+        if (RectTransform* c = child.TryGet(); c != nullptr && c->parent() == this)
+            c->ParentRectChanged(oldRect);
     }
 }
 
@@ -72,10 +79,12 @@ void RectTransform::AdoptPlacement() {
     // The children measured from a plain transform's zero rect until now.
     std::vector<Ref<RectTransform>> children;
     for (int i = 0; i < childCount(); ++i) {
-        if (auto* child = dynamic_cast<RectTransform*>(&GetChild(i))) children.emplace_back(child);
+        if (auto* child = dynamic_cast<RectTransform*>(&GetChild(i)))
+            children.emplace_back(child);
     }
     for (const Ref<RectTransform>& child : children) {
-        if (RectTransform* c = child.TryGet()) c->ParentRectChanged(Rect());
+        if (RectTransform* c = child.TryGet())
+            c->ParentRectChanged(Rect());
     }
 }
 
@@ -90,7 +99,9 @@ void RectTransform::OnLocalPositionChanged() {
     _anchoredPosition = Vector2(local.x - reference.x, local.y - reference.y);
 }
 
-void RectTransform::OnParentChanging() { _rectBeforeMove = rect(); }
+void RectTransform::OnParentChanging() {
+    _rectBeforeMove = rect();
+}
 
 void RectTransform::OnParentChanged(bool worldPositionStays) {
     if (worldPositionStays) {
@@ -145,7 +156,9 @@ void RectTransform::SetAnchoredPosition3D(const Vector3& value) {
     Relayout();
 }
 
-Vector2 RectTransform::offsetMin() const noexcept { return _anchoredPosition - Vector2::Scale(_sizeDelta, _pivot); }
+Vector2 RectTransform::offsetMin() const noexcept {
+    return _anchoredPosition - Vector2::Scale(_sizeDelta, _pivot);
+}
 
 void RectTransform::SetOffsetMin(const Vector2& value) {
     const Rect old = rect();
@@ -177,7 +190,8 @@ std::array<Vector3, 4> RectTransform::GetLocalCorners() const {
 
 std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
     std::array<Vector3, 4> corners = GetLocalCorners();
-    for (Vector3& corner : corners) corner = TransformPoint(corner);
+    for (Vector3& corner : corners)
+        corner = TransformPoint(corner);
     return corners;
 }
 

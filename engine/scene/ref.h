@@ -31,14 +31,16 @@ public:
     Ref(T* object) noexcept { // NOLINT: implicit, a pointer to a live object becomes a handle
         // Checked here, not on the class, so that a class may hold a Ref to its own type.
         static_assert(std::is_polymorphic_v<T>, "Ref<T>: T must be an engine object type or a polymorphic interface");
-        if (object == nullptr) return;
+        if (object == nullptr)
+            return;
         const Object* base = nullptr;
         if constexpr (std::is_base_of_v<Object, T>) {
             base = static_cast<const Object*>(object);
         } else {
             base = dynamic_cast<const Object*>(object);
         }
-        if (base == nullptr) return;
+        if (base == nullptr)
+            return;
         _block = base->Block();
         _block->AddRef();
         _ptr = object;
@@ -46,15 +48,18 @@ public:
     Ref(T& object) noexcept : Ref(&object) {} // NOLINT
 
     Ref(const Ref& other) noexcept : _block(other._block), _ptr(other._ptr) {
-        if (_block) _block->AddRef();
+        if (_block)
+            _block->AddRef();
     }
-    Ref(Ref&& other) noexcept : _block(std::exchange(other._block, nullptr)), _ptr(std::exchange(other._ptr, nullptr)) {}
+    Ref(Ref&& other) noexcept
+        : _block(std::exchange(other._block, nullptr)), _ptr(std::exchange(other._ptr, nullptr)) {}
     template <class U>
-        requires(!std::is_same_v<U, T> && std::is_convertible_v<U*, T*>)
-    Ref(const Ref<U>& other) noexcept : _block(other._block) { // NOLINT: implicit upcast
+    requires(!std::is_same_v<U, T> && std::is_convertible_v<U*, T*>) Ref(const Ref<U>& other)
+    noexcept : _block(other._block) { // NOLINT: implicit upcast
         if (_block) {
             _block->AddRef();
-            if (_block->object != nullptr) _ptr = other._ptr;
+            if (_block->object != nullptr)
+                _ptr = other._ptr;
         }
     }
     Ref& operator=(Ref other) noexcept {
@@ -63,7 +68,8 @@ public:
         return *this;
     }
     ~Ref() {
-        if (_block) _block->Release();
+        if (_block)
+            _block->Release();
     }
 
     bool IsSet() const noexcept { return _block != nullptr; }
@@ -71,7 +77,8 @@ public:
     explicit operator bool() const noexcept { return IsAlive(); }
 
     T& Get() const {
-        if (!IsAlive()) detail::ThrowMissingReference(_block);
+        if (!IsAlive())
+            detail::ThrowMissingReference(_block);
         return *_ptr;
     }
     T* operator->() const { return &Get(); }
@@ -89,7 +96,8 @@ public:
     }
     template <class U>
     Ref<U> As() const {
-        if (_block == nullptr) return {};
+        if (_block == nullptr)
+            return {};
         if (_block->object != nullptr) {
             U* cast = dynamic_cast<U*>(_ptr);
             return cast ? Ref<U>(_block, cast) : Ref<U>();
@@ -101,7 +109,8 @@ public:
 
     // A Ref to the block's object when it is (or was) a T; unset otherwise. For the engine's codecs.
     static Ref FromBlock(detail::ControlBlock* block) {
-        if (block == nullptr) return {};
+        if (block == nullptr)
+            return {};
         if (block->object != nullptr) {
             T* cast = dynamic_cast<T*>(block->object);
             return cast ? Ref(block, cast) : Ref();
@@ -120,7 +129,8 @@ private:
     template <class U>
     friend class Ref;
     Ref(detail::ControlBlock* block, T* object) noexcept : _block(block), _ptr(object) {
-        if (_block) _block->AddRef();
+        if (_block)
+            _block->AddRef();
     }
 
     detail::ControlBlock* _block = nullptr;
@@ -131,7 +141,8 @@ private:
 template <class T>
 std::string LogContextName(const Ref<T>& ref) {
     const T* object = ref.TryGet();
-    if (object == nullptr) return {};
+    if (object == nullptr)
+        return {};
     if constexpr (std::is_base_of_v<Object, T>) {
         return object->name();
     } else {
@@ -140,6 +151,8 @@ std::string LogContextName(const Ref<T>& ref) {
     }
 }
 
-inline std::string LogContextName(const Object& object) { return object.name(); }
+inline std::string LogContextName(const Object& object) {
+    return object.name();
+}
 
 } // namespace engine

@@ -13,29 +13,38 @@ void RefCodecBase::Write(const void* value, DataWriter& out, WriteContext& ctx) 
         return;
     }
     const auto* ids = dynamic_cast<const ObjectIdWriter*>(&ctx);
-    if (ids == nullptr) ctx.Fail("an object reference can only be stored in scene data");
+    if (ids == nullptr)
+        ctx.Fail("an object reference can only be stored in scene data");
     const std::int64_t id = ids->LocalIdOf(*block);
-    if (id == 0) ctx.Fail("the referenced object '" + block->object->name() + "' is not part of the data written");
+    if (id == 0)
+        ctx.Fail("the referenced object '" + block->object->name() + "' is not part of the data written");
     out.Int(id);
 }
 
 ControlBlock* RefCodecBase::Resolve(const DataNode& in, const ReadContext& ctx) const {
-    if (in.IsNull()) return nullptr;
+    if (in.IsNull())
+        return nullptr;
     const auto id = in.ToInt64();
-    if (!id.has_value() || *id < 0) ctx.Fail("expected a local id, got " + in.Describe());
-    if (*id == 0) return nullptr;
+    if (!id.has_value() || *id < 0)
+        ctx.Fail("expected a local id, got " + in.Describe());
+    if (*id == 0)
+        return nullptr;
     const auto* ids = dynamic_cast<const ObjectIdReader*>(&ctx);
-    if (ids == nullptr) ctx.Fail("an object reference can only be read from scene data");
+    if (ids == nullptr)
+        ctx.Fail("an object reference can only be read from scene data");
     ControlBlock* block = ids->FindLocal(*id);
-    if (block == nullptr) ctx.Fail("no object has the local id " + std::to_string(*id));
+    if (block == nullptr)
+        ctx.Fail("no object has the local id " + std::to_string(*id));
     if (!_access.accepts(*block)) {
-        ctx.Fail("the object with the local id " + std::to_string(*id) + " is a " + block->TypeName() +
-                 ", not a " + TypeDisplayName(*_access.target));
+        ctx.Fail("the object with the local id " + std::to_string(*id) + " is a " + block->TypeName() + ", not a " +
+                 TypeDisplayName(*_access.target));
     }
     return block;
 }
 
-void RefCodecBase::Check(const DataNode& in, ReadContext& ctx) const { (void)Resolve(in, ctx); }
+void RefCodecBase::Check(const DataNode& in, ReadContext& ctx) const {
+    (void)Resolve(in, ctx);
+}
 
 void RefCodecBase::Read(void* value, const DataNode& in, ReadContext& ctx) const {
     _access.set(value, Resolve(in, ctx));
@@ -49,7 +58,9 @@ void RefCodecBase::Clone(const void* from, void* to, CloneContext& ctx) const {
     _access.set(to, block);
 }
 
-Value RefCodecBase::ToValue(const void* value) const { return Value::Box(Ref<Object>::FromBlock(_access.get(value))); }
+Value RefCodecBase::ToValue(const void* value) const {
+    return Value::Box(Ref<Object>::FromBlock(_access.get(value)));
+}
 
 void RefCodecBase::FromValue(const Value& boxed, void* value) const {
     if (boxed.IsNone()) {
@@ -57,7 +68,8 @@ void RefCodecBase::FromValue(const Value& boxed, void* value) const {
         return;
     }
     const Ref<Object>* ref = boxed.TryGet<Ref<Object>>();
-    if (ref == nullptr) throw ArgumentError("value of the wrong kind for this field", "value");
+    if (ref == nullptr)
+        throw ArgumentError("value of the wrong kind for this field", "value");
     if (ref->IsSet() && !_access.accepts(*ref->Block())) {
         throw ArgumentError("the object is not of the field's type", "value");
     }

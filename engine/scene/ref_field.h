@@ -79,12 +79,11 @@ template <class T>
 class RefCodec final : public RefCodecBase {
 public:
     RefCodec()
-        : RefCodecBase(typeid(Ref<T>), Access{[](const void* field) { return static_cast<const Ref<T>*>(field)->Block(); },
-                                              [](void* field, ControlBlock* block) {
-                                                  *static_cast<Ref<T>*>(field) = Ref<T>::FromBlock(block);
-                                              },
-                                              [](const ControlBlock& block) { return block.IsA<T>(); },
-                                              &typeid(T)}) {}
+        : RefCodecBase(
+              typeid(Ref<T>),
+              Access{[](const void* field) { return static_cast<const Ref<T>*>(field)->Block(); },
+                     [](void* field, ControlBlock* block) { *static_cast<Ref<T>*>(field) = Ref<T>::FromBlock(block); },
+                     [](const ControlBlock& block) { return block.IsA<T>(); }, &typeid(T)}) {}
 };
 
 } // namespace detail
@@ -97,19 +96,22 @@ struct FieldTraits<Ref<T>> {
 // "name (Type)" for a live object, "null" otherwise.
 template <class T>
 std::string FormatValue(const Ref<T>& ref, std::string_view, const Culture&) {
-    if (!ref.IsAlive()) return "null";
+    if (!ref.IsAlive())
+        return "null";
     return Ref<Object>::FromBlock(ref.Block())->ToString();
 }
 
 template <class T>
 struct BoxTraits<Ref<T>> {
     static bool Accepts(const Value& value) noexcept {
-        if (value.IsNone()) return true;
+        if (value.IsNone())
+            return true;
         const Ref<Object>* ref = value.TryGet<Ref<Object>>();
         return ref != nullptr && (!ref->IsSet() || ref->template Is<T>());
     }
     static Ref<T> Unbox(const Value& value) {
-        if (value.IsNone()) return {};
+        if (value.IsNone())
+            return {};
         return Ref<T>::FromBlock(value.Get<Ref<Object>>().Block());
     }
     static Value Box(const Ref<T>& ref) { return Value::Box(Ref<Object>::FromBlock(ref.Block())); }

@@ -1,6 +1,5 @@
-#include "engine/scene/ref.h"
-
 #include "engine/scene/behaviour.h"
+#include "engine/scene/ref.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "engine/testing/world_fixture.h"
@@ -51,7 +50,8 @@ TEST_F(RefTest, ADestroyedComponentReadsDeadButKeepsItsIdentityAndType) {
     EXPECT_TRUE(tag.IsAlive()) << "destroy waits for the end of the frame";
     Step();
 
-    for (bool alive : {tag.IsAlive(), priced.IsAlive(), asBehaviour.IsAlive()}) EXPECT_FALSE(alive);
+    for (bool alive : {tag.IsAlive(), priced.IsAlive(), asBehaviour.IsAlive()})
+        EXPECT_FALSE(alive);
     EXPECT_TRUE(tag.IsSet());
     EXPECT_THROW(tag->Price(), MissingReferenceError);
     EXPECT_THROW(priced->Price(), MissingReferenceError);

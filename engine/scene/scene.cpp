@@ -14,15 +14,19 @@ SceneContent::SceneContent() = default;
 
 SceneContent::~SceneContent() {
     // Free roots last to first, each taking its subtree; callbacks have run before (World::UnloadScene).
-    while (!roots.empty()) roots.pop_back();
+    while (!roots.empty())
+        roots.pop_back();
 }
 
-void SceneContent::AddRoot(std::unique_ptr<SceneObject> root) { roots.push_back(std::move(root)); }
+void SceneContent::AddRoot(std::unique_ptr<SceneObject> root) {
+    roots.push_back(std::move(root));
+}
 
 std::unique_ptr<SceneObject> SceneContent::TakeRoot(const SceneObject* root) {
-    const auto it =
-        std::find_if(roots.begin(), roots.end(), [root](const std::unique_ptr<SceneObject>& r) { return r.get() == root; });
-    if (it == roots.end()) return nullptr;
+    const auto it = std::find_if(roots.begin(), roots.end(),
+                                 [root](const std::unique_ptr<SceneObject>& r) { return r.get() == root; });
+    if (it == roots.end())
+        return nullptr;
     std::unique_ptr<SceneObject> owned = std::move(*it);
     roots.erase(it);
     return owned;
@@ -35,7 +39,9 @@ detail::SceneContent* Scene::Content() const noexcept {
     return world != nullptr && _handle != 0 ? world->FindScene(_handle) : nullptr;
 }
 
-bool Scene::IsValid() const noexcept { return Content() != nullptr; }
+bool Scene::IsValid() const noexcept {
+    return Content() != nullptr;
+}
 
 std::string Scene::name() const {
     const detail::SceneContent* content = Content();
@@ -61,7 +67,8 @@ std::vector<Ref<SceneObject>> Scene::GetRootSceneObjects() const {
     std::vector<Ref<SceneObject>> result;
     if (const detail::SceneContent* content = Content()) {
         result.reserve(content->roots.size());
-        for (const auto& root : content->roots) result.emplace_back(root.get());
+        for (const auto& root : content->roots)
+            result.emplace_back(root.get());
     }
     return result;
 }

@@ -47,12 +47,14 @@ public:
 
 void CollectPreOrder(SceneObject& object, std::vector<SceneObject*>& out) {
     out.push_back(&object);
-    for (int i = 0; i < object.ChildCount(); ++i) CollectPreOrder(object.ChildAt(i), out);
+    for (int i = 0; i < object.ChildCount(); ++i)
+        CollectPreOrder(object.ChildAt(i), out);
 }
 
 const TypeInfo& RegisteredTypeOf(const Component& component, const TypeRegistry& registry, const SerialContext& ctx) {
     const TypeInfo* type = registry.Find(std::type_index(typeid(component)));
-    if (type == nullptr) ctx.Fail("the component type '" + component.Block()->TypeName() + "' is not registered");
+    if (type == nullptr)
+        ctx.Fail("the component type '" + component.Block()->TypeName() + "' is not registered");
     return *type;
 }
 
@@ -71,11 +73,13 @@ std::string SceneData::Write(const std::vector<Ref<SceneObject>>& roots, const s
     const TypeRegistry& registry = TypeRegistry::Global();
     SceneWriteContext ctx(registry);
     std::vector<SceneObject*> objects;
-    for (const Ref<SceneObject>& root : roots) CollectPreOrder(root.Get(), objects);
+    for (const Ref<SceneObject>& root : roots)
+        CollectPreOrder(root.Get(), objects);
     std::int64_t next = 1;
     for (SceneObject* object : objects) {
         ctx.ids[object->Block()] = next++;
-        for (int i = 0; i < object->componentCount(); ++i) ctx.ids[object->GetComponentAtIndex(i).Block()] = next++;
+        for (int i = 0; i < object->componentCount(); ++i)
+            ctx.ids[object->GetComponentAtIndex(i).Block()] = next++;
     }
 
     std::string text;
@@ -141,11 +145,14 @@ std::vector<Ref<SceneObject>> SceneData::Read(std::string_view json) {
     const DataDocument document = ParseJson(json);
     SceneReadContext ctx(registry);
     const DataNode root = document.Root();
-    if (root.Kind() != DataKind::Object) ctx.Fail("expected a scene object, got " + root.Describe());
+    if (root.Kind() != DataKind::Object)
+        ctx.Fail("expected a scene object, got " + root.Describe());
     const DataNode objectsNode = root.Find(kObjects);
-    if (!objectsNode || objectsNode.Kind() != DataKind::Array) ctx.Fail("expected an array of objects under \"objects\"");
+    if (!objectsNode || objectsNode.Kind() != DataKind::Array)
+        ctx.Fail("expected an array of objects under \"objects\"");
     const TypeInfo* componentType = registry.Find<Component>();
-    if (componentType == nullptr) ctx.Fail("the engine's scene types are not registered");
+    if (componentType == nullptr)
+        ctx.Fail("the engine's scene types are not registered");
 
     struct PendingComponent {
         Component* component;
@@ -162,13 +169,16 @@ std::vector<Ref<SceneObject>> SceneData::Read(std::string_view json) {
     auto readId = [&ctx](const DataNode& node, std::string_view what) -> std::int64_t {
         const DataNode id = node.Find(what);
         const auto value = id ? id.ToInt64() : std::nullopt;
-        if (!value.has_value() || *value < 0) ctx.Fail("expected a local id under \"" + std::string(what) + "\"");
+        if (!value.has_value() || *value < 0)
+            ctx.Fail("expected a local id under \"" + std::string(what) + "\"");
         return *value;
     };
     auto readString = [&ctx](const DataNode& node, std::string_view key, std::string fallback) {
         const DataNode value = node.Find(key);
-        if (!value) return fallback;
-        if (value.Kind() != DataKind::String) ctx.Fail("expected a string under \"" + std::string(key) + "\"");
+        if (!value)
+            return fallback;
+        if (value.Kind() != DataKind::String)
+            ctx.Fail("expected a string under \"" + std::string(key) + "\"");
         return std::string(value.AsString());
     };
 
@@ -178,19 +188,23 @@ std::vector<Ref<SceneObject>> SceneData::Read(std::string_view json) {
     std::size_t objectIndex = 0;
     for (const DataNode entry : objectsNode.Children()) {
         ctx.PushIndex(objectIndex);
-        if (entry.Kind() != DataKind::Object) ctx.Fail("expected an object, got " + entry.Describe());
+        if (entry.Kind() != DataKind::Object)
+            ctx.Fail("expected an object, got " + entry.Describe());
         const std::int64_t id = readId(entry, "id");
         const std::int64_t parentId = entry.Find("parent") ? readId(entry, "parent") : 0;
-        if (id == 0 || ctx.objects.contains(id)) ctx.Fail("the local id " + std::to_string(id) + " is not unique");
+        if (id == 0 || ctx.objects.contains(id))
+            ctx.Fail("the local id " + std::to_string(id) + " is not unique");
         std::unique_ptr<SceneObject> object = SceneObjectAccess::NewDetached(readString(entry, "name", ""));
         SceneObject* raw = object.get();
         if (const DataNode active = entry.Find("active")) {
-            if (active.Kind() != DataKind::Bool) ctx.Fail("expected a boolean under \"active\"");
+            if (active.Kind() != DataKind::Bool)
+                ctx.Fail("expected a boolean under \"active\"");
             raw->SetActive(active.AsBool());
         }
         if (const DataNode layer = entry.Find("layer")) {
             const auto value = layer.ToInt64();
-            if (!value.has_value() || *value < 0 || *value > 31) ctx.Fail("a layer is a number from 0 to 31");
+            if (!value.has_value() || *value < 0 || *value > 31)
+                ctx.Fail("a layer is a number from 0 to 31");
             raw->SetLayer(static_cast<int>(*value));
         }
         raw->SetTag(readString(entry, "tag", std::string(SceneObject::kUntagged)));
@@ -198,32 +212,38 @@ std::vector<Ref<SceneObject>> SceneData::Read(std::string_view json) {
         byId[id] = raw;
 
         const DataNode components = entry.Find(kComponents);
-        if (components && components.Kind() != DataKind::Array) ctx.Fail("expected an array under \"components\"");
+        if (components && components.Kind() != DataKind::Array)
+            ctx.Fail("expected an array under \"components\"");
         std::size_t componentIndex = 0;
         ctx.PushKey(kComponents);
         for (const DataNode item : components ? components.Children() : DataChildRange(DataNode())) {
             ctx.PushIndex(componentIndex);
-            if (item.Kind() != DataKind::Object) ctx.Fail("expected an object, got " + item.Describe());
+            if (item.Kind() != DataKind::Object)
+                ctx.Fail("expected an object, got " + item.Describe());
             const std::int64_t componentId = readId(item, "id");
             if (componentId == 0 || ctx.objects.contains(componentId)) {
                 ctx.Fail("the local id " + std::to_string(componentId) + " is not unique");
             }
             const std::string typeName = readString(item, "type", "");
             const TypeInfo* type = registry.Find(typeName);
-            if (type == nullptr || !type->IsA(*componentType)) ctx.Fail("unknown component type '" + typeName + "'");
+            if (type == nullptr || !type->IsA(*componentType))
+                ctx.Fail("unknown component type '" + typeName + "'");
             Component* component = nullptr;
             const bool isTransform = type->CppType() == std::type_index(typeid(Transform)) ||
                                      type->CppType() == std::type_index(typeid(RectTransform));
             if (componentIndex == 0) {
-                if (!isTransform) ctx.Fail("the first component must be the transform");
+                if (!isTransform)
+                    ctx.Fail("the first component must be the transform");
                 if (type->CppType() == std::type_index(typeid(RectTransform))) {
                     SceneObjectAccess::UseRectTransform(*raw);
                 }
                 component = &raw->transform();
             } else {
-                if (isTransform) ctx.Fail("only the first component can be a transform");
+                if (isTransform)
+                    ctx.Fail("only the first component can be a transform");
                 std::unique_ptr<Component> made = SceneObjectAccess::CreateComponent(nullptr, type);
-                if (made == nullptr) ctx.Fail("cannot create a component of type '" + typeName + "'");
+                if (made == nullptr)
+                    ctx.Fail("cannot create a component of type '" + typeName + "'");
                 component = made.get();
                 SceneObjectAccess::AttachComponent(*raw, std::move(made));
             }
@@ -252,8 +272,10 @@ std::vector<Ref<SceneObject>> SceneData::Read(std::string_view json) {
         ctx.PushKey(kComponents);
         ctx.PushIndex(entry.index);
         if (entry.enabled) {
-            if (entry.enabled.Kind() != DataKind::Bool) ctx.Fail("expected a boolean under \"enabled\"");
-            if (auto* behaviour = dynamic_cast<Behaviour*>(entry.component)) behaviour->SetEnabled(entry.enabled.AsBool());
+            if (entry.enabled.Kind() != DataKind::Bool)
+                ctx.Fail("expected a boolean under \"enabled\"");
+            if (auto* behaviour = dynamic_cast<Behaviour*>(entry.component))
+                behaviour->SetEnabled(entry.enabled.AsBool());
         }
         if (entry.fields) {
             ctx.PushKey(kFields);
@@ -274,7 +296,8 @@ std::vector<Ref<SceneObject>> SceneData::Read(std::string_view json) {
         SceneObjectAccess::Place(std::move(object), target, nullptr);
     }
     for (const Ref<SceneObject>& object : result) {
-        if (SceneObject* placed = object.TryGet()) SceneObjectAccess::Activate(*placed);
+        if (SceneObject* placed = object.TryGet())
+            SceneObjectAccess::Activate(*placed);
     }
     return result;
 }

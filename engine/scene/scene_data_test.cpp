@@ -1,10 +1,9 @@
-#include "engine/scene/scene_data.h"
-
 #include "engine/reflect/type_registry.h"
 #include "engine/scene/behaviour.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/scene/ref_field.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/scene_data.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
 #include "engine/testing/world_fixture.h"
@@ -91,6 +90,13 @@ TEST_F(SceneDataTest, AHandWrittenDocumentBuildsObjectsWithLocalReferences) {
     EXPECT_FALSE(shelf->_spots[1].IsSet());
     EXPECT_FLOAT_EQ(label->GetComponent<RectTransform>()->rect().width, 40.0f);
     EXPECT_EQ(shelf->awakeSawLabel, 1) << "references are wired before Awake";
+
+    // Made by name, a destroyed component still answers type tests through its registered bases.
+    Ref<Component> asComponent = shelf;
+    Object::DestroyImmediate(shelf);
+    EXPECT_TRUE(asComponent.Is<Behaviour>());
+    EXPECT_TRUE(asComponent.Is<Shelf>());
+    EXPECT_FALSE(asComponent.Is<Transform>());
 }
 
 TEST_F(SceneDataTest, WrittenSceneDataReadsBackToTheSameText) {

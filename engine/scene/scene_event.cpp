@@ -14,11 +14,14 @@ namespace engine::detail {
 
 void InvokePersistentCall(const PersistentCall& call, const Value* dynamicArgument) {
     Object* target = call.target.TryGet();
-    if (target == nullptr) return;
+    if (target == nullptr)
+        return;
     const TypeInfo* type = TypeRegistry::Global().Find(std::type_index(typeid(*target)));
     const Value* argument = nullptr;
-    if (call.mode == PersistentArgumentMode::Dynamic) argument = dynamicArgument;
-    if (call.mode == PersistentArgumentMode::Static) argument = &call.argument;
+    if (call.mode == PersistentArgumentMode::Dynamic)
+        argument = dynamicArgument;
+    if (call.mode == PersistentArgumentMode::Static)
+        argument = &call.argument;
     const MethodInfo* method = type != nullptr ? type->ResolveMethod(call.methodName, argument) : nullptr;
     if (method == nullptr) {
         Log::Error("[SceneEvent] No method '" + call.methodName + "' taking " +
@@ -60,7 +63,8 @@ const char* ArgumentTypeName(const Value& value, const SerialContext& ctx) {
     case ValueKind::String:
         return "String";
     default:
-        if (value.Is<Ref<Object>>()) return "Object";
+        if (value.Is<Ref<Object>>())
+            return "Object";
         ctx.Fail("a static argument must be a bool, an integer, a number, a text or an object");
     }
 }
@@ -132,12 +136,14 @@ void SceneEventCodec::Write(const void* value, DataWriter& out, WriteContext& ct
 }
 
 std::vector<PersistentCall> SceneEventCodec::Parse(const DataNode& in, ReadContext& ctx) const {
-    if (in.Kind() != DataKind::Array) ctx.Fail("expected array, got " + in.Describe());
+    if (in.Kind() != DataKind::Array)
+        ctx.Fail("expected array, got " + in.Describe());
     std::vector<PersistentCall> calls;
     std::size_t index = 0;
     for (const DataNode entry : in.Children()) {
         ctx.PushIndex(index++);
-        if (entry.Kind() != DataKind::Object) ctx.Fail("expected object, got " + entry.Describe());
+        if (entry.Kind() != DataKind::Object)
+            ctx.Fail("expected object, got " + entry.Describe());
         PersistentCall call;
         if (const DataNode target = entry.Find(kTarget)) {
             ctx.PushKey(kTarget);
@@ -145,28 +151,32 @@ std::vector<PersistentCall> SceneEventCodec::Parse(const DataNode& in, ReadConte
             ctx.Pop();
         }
         const DataNode method = entry.Find(kMethod);
-        if (!method || method.Kind() != DataKind::String) ctx.Fail("expected a method name under \"method\"");
+        if (!method || method.Kind() != DataKind::String)
+            ctx.Fail("expected a method name under \"method\"");
         call.methodName = std::string(method.AsString());
         if (const DataNode mode = entry.Find(kMode)) {
             const auto value = mode.ToInt64();
-            if (!value.has_value() || *value < 0 || *value > 2) ctx.Fail("the mode is 0 (none), 1 (dynamic) or 2 (static)");
+            if (!value.has_value() || *value < 0 || *value > 2)
+                ctx.Fail("the mode is 0 (none), 1 (dynamic) or 2 (static)");
             call.mode = static_cast<PersistentArgumentMode>(*value);
         }
         if (const DataNode typeNode = entry.Find(kArgumentType)) {
             const DataNode argument = entry.Find(kArgument);
-            if (typeNode.Kind() != DataKind::String || !argument) ctx.Fail("an argument type needs an argument");
+            if (typeNode.Kind() != DataKind::String || !argument)
+                ctx.Fail("an argument type needs an argument");
             const std::string_view typeName = typeNode.AsString();
             ctx.PushKey(kArgument);
             if (typeName == "Bool" && argument.Kind() == DataKind::Bool) {
                 call.argument = argument.AsBool();
-            } else if (typeName == "Int32" && argument.ToInt64().has_value() &&
-                       *argument.ToInt64() >= INT32_MIN && *argument.ToInt64() <= INT32_MAX) {
+            } else if (typeName == "Int32" && argument.ToInt64().has_value() && *argument.ToInt64() >= INT32_MIN &&
+                       *argument.ToInt64() <= INT32_MAX) {
                 call.argument = static_cast<std::int32_t>(*argument.ToInt64());
             } else if (typeName == "Int64" && argument.ToInt64().has_value()) {
                 call.argument = *argument.ToInt64();
             } else if (typeName == "Float" && argument.ToFloat().has_value()) {
                 call.argument = *argument.ToFloat();
-            } else if (typeName == "Double" && (argument.Kind() == DataKind::Float || argument.Kind() == DataKind::Integer)) {
+            } else if (typeName == "Double" &&
+                       (argument.Kind() == DataKind::Float || argument.Kind() == DataKind::Integer)) {
                 call.argument = argument.ToDouble();
             } else if (typeName == "String" && argument.Kind() == DataKind::String) {
                 call.argument = std::string(argument.AsString());
@@ -183,7 +193,9 @@ std::vector<PersistentCall> SceneEventCodec::Parse(const DataNode& in, ReadConte
     return calls;
 }
 
-void SceneEventCodec::Check(const DataNode& in, ReadContext& ctx) const { (void)Parse(in, ctx); }
+void SceneEventCodec::Check(const DataNode& in, ReadContext& ctx) const {
+    (void)Parse(in, ctx);
+}
 
 void SceneEventCodec::Read(void* value, const DataNode& in, ReadContext& ctx) const {
     _access(value)->SetPersistentCalls(Parse(in, ctx));
@@ -193,7 +205,8 @@ void SceneEventCodec::Clone(const void* from, void* to, CloneContext& ctx) const
     std::vector<PersistentCall> calls = _access(const_cast<void*>(from))->PersistentCalls();
     if (const auto* remap = dynamic_cast<const ObjectRemapper*>(&ctx)) {
         for (PersistentCall& call : calls) {
-            if (call.target.IsSet()) call.target = Ref<Object>::FromBlock(remap->Remap(call.target.Block()));
+            if (call.target.IsSet())
+                call.target = Ref<Object>::FromBlock(remap->Remap(call.target.Block()));
             if (const Ref<Object>* object = call.argument.TryGet<Ref<Object>>(); object != nullptr && object->IsSet()) {
                 call.argument = Value::Box(Ref<Object>::FromBlock(remap->Remap(object->Block())));
             }

@@ -78,7 +78,8 @@ protected:
 class SceneEventCodec final : public ValueType {
 public:
     using Access = SceneEventBase* (*)(void* field);
-    SceneEventCodec(std::type_index type, Access access) noexcept : ValueType(FieldKind::Custom, type), _access(access) {}
+    SceneEventCodec(std::type_index type, Access access) noexcept
+        : ValueType(FieldKind::Custom, type), _access(access) {}
 
     void Write(const void* value, DataWriter& out, WriteContext& ctx) const override;
     void Check(const DataNode& in, ReadContext& ctx) const override;
@@ -91,7 +92,9 @@ private:
 };
 
 template <class E>
-concept SceneEventType = std::is_base_of_v<SceneEventBase, E> && requires { typename E::SceneEventTag; };
+concept SceneEventType = std::is_base_of_v<SceneEventBase, E> && requires {
+    typename E::SceneEventTag;
+};
 
 } // namespace detail
 

@@ -1,10 +1,9 @@
-#include "engine/scene/scene_event.h"
-
 #include "engine/reflect/type_registry.h"
 #include "engine/scene/behaviour.h"
 #include "engine/scene/instantiate.h"
 #include "engine/scene/ref_field.h"
 #include "engine/scene/scene_data.h"
+#include "engine/scene/scene_event.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
@@ -79,8 +78,9 @@ TEST_F(SceneEventTest, PersistentCallsRunBeforeRuntimeListenersInTheirOrderAndMo
         {counter, "Reset", PersistentArgumentMode::None, {}},
     });
     std::vector<std::string> order;
-    button->onValue.AddListener([&](int value) { order.push_back("runtime " + std::to_string(value) + " after " +
-                                                                 std::to_string(counter->calls.size())); });
+    button->onValue.AddListener([&](int value) {
+        order.push_back("runtime " + std::to_string(value) + " after " + std::to_string(counter->calls.size()));
+    });
     button->onValue.Invoke(3);
     EXPECT_EQ(counter->calls, (std::vector<std::string>{"Add(3)", "Add(10)", "SetLabel(sold)", "Reset"}));
     EXPECT_FALSE(light->ActiveSelf());
@@ -99,9 +99,9 @@ TEST_F(SceneEventTest, GoneTargetsAreSkippedAndMissingMethodsLogged) {
 }
 
 TEST_F(SceneEventTest, CallsTravelThroughSceneDataAndFollowClones) {
-    button->onValue.SetPersistentCalls({{counter, "Add", PersistentArgumentMode::Dynamic, {}},
-                                        {Ref<Object>(&button->sceneObject()), "SetActive",
-                                         PersistentArgumentMode::Static, Value(true)}});
+    button->onValue.SetPersistentCalls(
+        {{counter, "Add", PersistentArgumentMode::Dynamic, {}},
+         {Ref<Object>(&button->sceneObject()), "SetActive", PersistentArgumentMode::Static, Value(true)}});
     button->onClick.SetPersistentCalls({{counter, "SetLabel", PersistentArgumentMode::Static, Value("hi")}});
 
     const std::string json = SceneData::Write({panel}, "Panel");

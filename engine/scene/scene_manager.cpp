@@ -31,7 +31,8 @@ std::vector<BuildEntry>& BuildList() {
 }
 
 void AddEntry(BuildEntry entry) {
-    if (entry.name.empty()) throw ArgumentError("A scene needs a name.", "name");
+    if (entry.name.empty())
+        throw ArgumentError("A scene needs a name.", "name");
     if (SceneManager::GetBuildIndex(entry.name) >= 0) {
         throw ArgumentError("A scene named '" + entry.name + "' is already in the build list.", "name");
     }
@@ -40,9 +41,11 @@ void AddEntry(BuildEntry entry) {
 
 void ValidateAll(SceneObject& object) {
     for (const Ref<Behaviour>& ref : object.GetComponents<Behaviour>()) {
-        if (Behaviour* behaviour = ref.TryGet()) behaviour->Validate();
+        if (Behaviour* behaviour = ref.TryGet())
+            behaviour->Validate();
     }
-    for (int i = 0; i < object.ChildCount(); ++i) ValidateAll(object.ChildAt(i));
+    for (int i = 0; i < object.ChildCount(); ++i)
+        ValidateAll(object.ChildAt(i));
 }
 
 AsyncOperation Enqueue(int buildIndex) {
@@ -59,10 +62,12 @@ AsyncOperation Enqueue(int buildIndex) {
 
 void RunToCompletion(const AsyncOperation& operation) {
     World& world = World::Current();
-    if (world.IsInFrame()) return; // the frame's load step takes it
+    if (world.IsInFrame())
+        return; // the frame's load step takes it
     operation.SetAllowSceneActivation(true);
     detail::SceneManagerState& state = world.SceneManagerData();
-    while (!operation.isDone() && !state.queue.empty()) state.Advance(world, true);
+    while (!operation.isDone() && !state.queue.empty())
+        state.Advance(world, true);
 }
 
 } // namespace
@@ -70,24 +75,35 @@ void RunToCompletion(const AsyncOperation& operation) {
 namespace detail {
 
 void SceneManagerState::Advance(World& world, bool immediate) {
-    if (queue.empty()) return;
+    if (queue.empty())
+        return;
     PendingLoad& front = queue.front();
-    if (!immediate && front.startFrame >= world.clock().Frame()) return;
+    if (!immediate && front.startFrame >= world.clock().Frame())
+        return;
     if (!front.read) {
         LoadHooks::Run(LoadStage::BeforeFirstScene);
         front.read = true;
         front.operation.SetProgress(0.9f);
     }
-    if (!front.operation.allowSceneActivation() && !immediate) return;
+    if (!front.operation.allowSceneActivation() && !immediate)
+        return;
     PendingLoad load = std::move(front);
     queue.pop_front();
     // The next load starts in a later frame's load step.
-    if (!queue.empty()) queue.front().startFrame = world.clock().Frame();
+    if (!queue.empty())
+        queue.front().startFrame = world.clock().Frame();
     Activate(world, load);
 }
 
 void SceneManagerState::Activate(World& world, PendingLoad& load) {
-    const BuildEntry entry = BuildList().at(static_cast<std::size_t>(load.buildIndex));
+    if (load.buildIndex >= static_cast<int>(BuildList().size())) {
+        // The build list changed under the request (only tests reset it).
+        Log::Error("[SceneManager] The scene with build index " + std::to_string(load.buildIndex) +
+                   " left the build list before it loaded.");
+        load.operation.Complete();
+        return;
+    }
+    const BuildEntry entry = BuildList()[static_cast<std::size_t>(load.buildIndex)];
     const Scene previous = world._activeScene != nullptr ? Scene(world._activeScene->handle) : Scene();
 
     SceneContent& scene = world.NewScene(entry.name, load.buildIndex, SceneContent::Kind::Regular, false);
@@ -97,13 +113,16 @@ void SceneManagerState::Activate(World& world, PendingLoad& load) {
     // Unload every regular scene; what their callbacks create lands in the new scene.
     std::vector<int> old;
     for (SceneContent* live : world.LiveScenes()) {
-        if (live->kind == SceneContent::Kind::Regular) old.push_back(live->handle);
+        if (live->kind == SceneContent::Kind::Regular)
+            old.push_back(live->handle);
     }
     for (int oldHandle : old) {
         SceneContent* content = world.FindScene(oldHandle);
-        if (content == nullptr) continue;
+        if (content == nullptr)
+            continue;
         world.DestroyAllIn(*content);
-        detail::Guarded(nullptr, "sceneUnloaded", [oldHandle] { SceneManager::sceneUnloaded.Invoke(Scene(oldHandle)); });
+        detail::Guarded(nullptr, "sceneUnloaded",
+                        [oldHandle] { SceneManager::sceneUnloaded.Invoke(Scene(oldHandle)); });
         world.UnloadScene(*content);
     }
 
@@ -118,20 +137,23 @@ void SceneManagerState::Activate(World& world, PendingLoad& load) {
     }
     SceneContent* built = world.FindScene(handle);
     world._building = nullptr;
-    if (built == nullptr) return;
+    if (built == nullptr)
+        return;
 
-    for (const auto& root : built->roots) ValidateAll(*root);
+    for (const auto& root : built->roots)
+        ValidateAll(*root);
     built->isLoaded = true;
     world._activeScene = built;
     std::vector<Ref<SceneObject>> roots;
-    for (const auto& root : built->roots) roots.emplace_back(root.get());
+    for (const auto& root : built->roots)
+        roots.emplace_back(root.get());
     for (const Ref<SceneObject>& root : roots) {
-        if (SceneObject* object = root.TryGet()) object->RefreshActive();
+        if (SceneObject* object = root.TryGet())
+            object->RefreshActive();
     }
 
     const Scene loaded(handle);
-    detail::Guarded(nullptr, "activeSceneChanged",
-                    [&] { SceneManager::activeSceneChanged.Invoke(previous, loaded); });
+    detail::Guarded(nullptr, "activeSceneChanged", [&] { SceneManager::activeSceneChanged.Invoke(previous, loaded); });
     detail::Guarded(nullptr, "sceneLoaded", [&] { SceneManager::sceneLoaded.Invoke(loaded, LoadSceneMode::Single); });
     LoadHooks::Run(LoadStage::AfterFirstScene);
     load.operation.Complete();
@@ -140,18 +162,24 @@ void SceneManagerState::Activate(World& world, PendingLoad& load) {
 } // namespace detail
 
 void SceneManager::AddSceneBuilder(std::string name, Builder builder) {
-    if (!builder) throw ArgumentNullError("builder");
+    if (!builder)
+        throw ArgumentNullError("builder");
     AddEntry({std::move(name), std::move(builder), {}});
 }
 
-void SceneManager::AddSceneData(std::string name, std::string json) { AddEntry({std::move(name), {}, std::move(json)}); }
+void SceneManager::AddSceneData(std::string name, std::string json) {
+    AddEntry({std::move(name), {}, std::move(json)});
+}
 
-int SceneManager::sceneCountInBuildSettings() { return static_cast<int>(BuildList().size()); }
+int SceneManager::sceneCountInBuildSettings() {
+    return static_cast<int>(BuildList().size());
+}
 
 int SceneManager::GetBuildIndex(std::string_view name) {
     const auto& list = BuildList();
     for (std::size_t i = 0; i < list.size(); ++i) {
-        if (list[i].name == name) return static_cast<int>(i);
+        if (list[i].name == name)
+            return static_cast<int>(i);
     }
     return -1;
 }
@@ -159,8 +187,7 @@ int SceneManager::GetBuildIndex(std::string_view name) {
 AsyncOperation SceneManager::LoadSceneAsync(std::string_view name) {
     const int index = GetBuildIndex(name);
     if (index < 0) {
-        Log::Error("[SceneManager] Scene '" + std::string(name) +
-                   "' cannot be loaded: it is not in the build list.");
+        Log::Error("[SceneManager] Scene '" + std::string(name) + "' cannot be loaded: it is not in the build list.");
         return {};
     }
     return Enqueue(index);
@@ -176,24 +203,29 @@ AsyncOperation SceneManager::LoadSceneAsync(int buildIndex) {
 }
 
 void SceneManager::LoadScene(std::string_view name) {
-    if (AsyncOperation operation = LoadSceneAsync(name)) RunToCompletion(operation);
+    if (AsyncOperation operation = LoadSceneAsync(name))
+        RunToCompletion(operation);
 }
 
 void SceneManager::LoadScene(int buildIndex) {
-    if (AsyncOperation operation = LoadSceneAsync(buildIndex)) RunToCompletion(operation);
+    if (AsyncOperation operation = LoadSceneAsync(buildIndex))
+        RunToCompletion(operation);
 }
 
 Scene SceneManager::GetActiveScene() {
     World* world = World::TryCurrent();
-    if (world == nullptr) return {};
+    if (world == nullptr)
+        return {};
     return Scene(world->ActiveSceneContent().handle);
 }
 
 bool SceneManager::SetActiveScene(Scene scene) {
     World& world = World::Current();
     detail::SceneContent* content = world.FindScene(scene.handle());
-    if (content == nullptr || !content->isLoaded || content->kind != detail::SceneContent::Kind::Regular) return false;
-    if (content == world._activeScene) return true;
+    if (content == nullptr || !content->isLoaded || content->kind != detail::SceneContent::Kind::Regular)
+        return false;
+    if (content == world._activeScene)
+        return true;
     const Scene previous(world._activeScene->handle);
     world._activeScene = content;
     activeSceneChanged.Invoke(previous, scene);
@@ -202,16 +234,19 @@ bool SceneManager::SetActiveScene(Scene scene) {
 
 Scene SceneManager::GetSceneByName(std::string_view name) {
     World* world = World::TryCurrent();
-    if (world == nullptr) return {};
+    if (world == nullptr)
+        return {};
     for (detail::SceneContent* scene : world->LiveScenes()) {
-        if (scene->kind == detail::SceneContent::Kind::Regular && scene->name == name) return Scene(scene->handle);
+        if (scene->kind == detail::SceneContent::Kind::Regular && scene->name == name)
+            return Scene(scene->handle);
     }
     return {};
 }
 
 Scene SceneManager::GetSceneByBuildIndex(int buildIndex) {
     World* world = World::TryCurrent();
-    if (world == nullptr || buildIndex < 0) return {};
+    if (world == nullptr || buildIndex < 0)
+        return {};
     for (detail::SceneContent* scene : world->LiveScenes()) {
         if (scene->kind == detail::SceneContent::Kind::Regular && scene->buildIndex == buildIndex) {
             return Scene(scene->handle);
@@ -222,17 +257,21 @@ Scene SceneManager::GetSceneByBuildIndex(int buildIndex) {
 
 int SceneManager::sceneCount() {
     World* world = World::TryCurrent();
-    if (world == nullptr) return 0;
+    if (world == nullptr)
+        return 0;
     return static_cast<int>(world->LiveScenes().size()) - 1;
 }
 
 Scene SceneManager::GetSceneAt(int index) {
     World& world = World::Current();
     const std::vector<detail::SceneContent*> scenes = world.LiveScenes();
-    if (index < 0 || index >= static_cast<int>(scenes.size()) - 1) throw ArgumentOutOfRangeError("index");
+    if (index < 0 || index >= static_cast<int>(scenes.size()) - 1)
+        throw ArgumentOutOfRangeError("index");
     return Scene(scenes[static_cast<std::size_t>(index)]->handle);
 }
 
-void SceneManager::ResetForTesting() { BuildList().clear(); }
+void SceneManager::ResetForTesting() {
+    BuildList().clear();
+}
 
 } // namespace engine

@@ -1,8 +1,7 @@
-#include "engine/scene/scene_manager.h"
-
 #include "engine/runtime/load_hooks.h"
 #include "engine/runtime/task.h"
 #include "engine/scene/behaviour.h"
+#include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
 #include "engine/testing/world_fixture.h"
 
@@ -106,7 +105,8 @@ TEST_F(SceneManagerTest, ASecondRequestWaitsForTheFirst) {
 
 TEST_F(SceneManagerTest, LoadHooksRunAroundTheFirstLoadOnly) {
     std::vector<std::string> hooks;
-    LoadHooks::Register(LoadStage::BeforeFirstScene, [&] { hooks.push_back("before: " + SceneManager::GetActiveScene().name()); });
+    LoadHooks::Register(LoadStage::BeforeFirstScene,
+                        [&] { hooks.push_back("before: " + SceneManager::GetActiveScene().name()); });
     LoadHooks::Register(LoadStage::AfterFirstScene, [&] {
         hooks.push_back("after: " + SceneManager::GetActiveScene().name() + ", " + std::to_string(g_events.size()));
     });

@@ -29,8 +29,10 @@ SceneObject::SceneObject(std::string name, detail::SceneContent* scene) : Object
 
 SceneObject::~SceneObject() {
     // Children first (deepest first), then components last to first; callbacks have already run.
-    while (!_children.empty()) _children.pop_back();
-    while (!_components.empty()) _components.pop_back();
+    while (!_children.empty())
+        _children.pop_back();
+    while (!_components.empty())
+        _components.pop_back();
 }
 
 Ref<SceneObject> SceneObject::Create(std::string name) {
@@ -64,10 +66,13 @@ Ref<SceneObject> SceneObject::CreateTemplate(std::string name) {
 namespace {
 template <class Match>
 SceneObject* FindDepthFirst(SceneObject& object, const Match& match) {
-    if (!object.ActiveInHierarchy()) return nullptr;
-    if (match(object)) return &object;
+    if (!object.ActiveInHierarchy())
+        return nullptr;
+    if (match(object))
+        return &object;
     for (int i = 0; i < object.ChildCount(); ++i) {
-        if (SceneObject* found = FindDepthFirst(object.ChildAt(i), match)) return found;
+        if (SceneObject* found = FindDepthFirst(object.ChildAt(i), match))
+            return found;
     }
     return nullptr;
 }
@@ -75,10 +80,12 @@ SceneObject* FindDepthFirst(SceneObject& object, const Match& match) {
 template <class Match>
 Ref<SceneObject> FindInLiveScenes(const Match& match) {
     World* world = World::TryCurrent();
-    if (world == nullptr) return {};
+    if (world == nullptr)
+        return {};
     for (detail::SceneContent* scene : world->LiveScenes()) {
         for (const auto& root : scene->roots) {
-            if (SceneObject* found = FindDepthFirst(*root, match)) return Ref<SceneObject>(found);
+            if (SceneObject* found = FindDepthFirst(*root, match))
+                return Ref<SceneObject>(found);
         }
     }
     return {};
@@ -94,20 +101,25 @@ Ref<SceneObject> SceneObject::FindWithTag(std::string_view tag) {
 }
 
 void SceneObject::SetActive(bool value) {
-    if (_activeSelf == value) return;
+    if (_activeSelf == value)
+        return;
     _activeSelf = value;
     RefreshActive();
 }
 
 void SceneObject::SetLayer(int value) {
-    if (value < 0 || value > 31) throw ArgumentOutOfRangeError("value", "A layer is a number from 0 to 31.");
+    if (value < 0 || value > 31)
+        throw ArgumentOutOfRangeError("value", "A layer is a number from 0 to 31.");
     _layer = value;
 }
 
-void SceneObject::SetTag(std::string value) { _tag = std::move(value); }
+void SceneObject::SetTag(std::string value) {
+    _tag = std::move(value);
+}
 
 Scene SceneObject::scene() const {
-    if (_scene == nullptr || _scene->kind == detail::SceneContent::Kind::Templates) return Scene();
+    if (_scene == nullptr || _scene->kind == detail::SceneContent::Kind::Templates)
+        return Scene();
     return Scene(_scene->handle);
 }
 
@@ -116,14 +128,16 @@ bool SceneObject::IsTemplate() const noexcept {
 }
 
 Component& SceneObject::GetComponentAtIndex(int index) const {
-    if (index < 0 || index >= componentCount()) throw ArgumentOutOfRangeError("index");
+    if (index < 0 || index >= componentCount())
+        throw ArgumentOutOfRangeError("index");
     return *_components[static_cast<std::size_t>(index)];
 }
 
 bool SceneObject::CanAddComponent(const std::type_info& type) const {
-    if (!_destroying) return true;
-    Log::Warning("[SceneObject] Cannot add a component of type '" + detail::TypeDisplayName(type) + "' to '" +
-                     name() + "': it is being destroyed.",
+    if (!_destroying)
+        return true;
+    Log::Warning("[SceneObject] Cannot add a component of type '" + detail::TypeDisplayName(type) + "' to '" + name() +
+                     "': it is being destroyed.",
                  *this);
     return false;
 }
@@ -137,9 +151,11 @@ void SceneObject::LogDisallowedMultiple(const std::type_info& type) const {
 void SceneObject::AttachComponent(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->_owner = this;
-    if (raw->Block()->dynamicType == nullptr) raw->Block()->dynamicType = &typeid(*raw);
+    if (raw->Block()->dynamicType == nullptr)
+        raw->Block()->dynamicType = &typeid(*raw);
     _components.push_back(std::move(component));
-    if (!_activeInHierarchy) return;
+    if (!_activeInHierarchy)
+        return;
     if (auto* behaviour = dynamic_cast<Behaviour*>(raw)) {
         behaviour->ActivateFromHierarchy();
     } else {
@@ -152,7 +168,8 @@ Ref<RectTransform> SceneObject::ReplaceTransformWithRect() {
         LogDisallowedMultiple(typeid(RectTransform));
         return {};
     }
-    if (!CanAddComponent(typeid(RectTransform))) return {};
+    if (!CanAddComponent(typeid(RectTransform)))
+        return {};
     auto rect = std::make_unique<RectTransform>();
     rect->Block()->typeInfo = &detail::ObjectTypeOf<RectTransform>();
     rect->Block()->dynamicType = &typeid(RectTransform);
@@ -170,21 +187,24 @@ Ref<RectTransform> SceneObject::ReplaceTransformWithRect() {
 }
 
 void SceneObject::RefreshActive() {
-    const bool should =
-        _activeSelf && !_destroying && _scene != nullptr && _scene->IsLive() &&
-        (_parent == nullptr || _parent->_activeInHierarchy);
-    if (should == _activeInHierarchy) return;
+    const bool should = _activeSelf && !_destroying && _scene != nullptr && _scene->IsLive() &&
+                        (_parent == nullptr || _parent->_activeInHierarchy);
+    if (should == _activeInHierarchy)
+        return;
     _activeInHierarchy = should;
     const Ref<SceneObject> self(this);
 
     // Snapshots as Refs: callbacks may add, remove or destroy components and children.
     std::vector<Ref<Component>> components;
     components.reserve(_components.size());
-    for (const auto& component : _components) components.emplace_back(component.get());
+    for (const auto& component : _components)
+        components.emplace_back(component.get());
     for (const Ref<Component>& ref : components) {
-        if (!self.IsAlive() || _activeInHierarchy != should) return;
+        if (!self.IsAlive() || _activeInHierarchy != should)
+            return;
         Component* component = ref.TryGet();
-        if (component == nullptr || component->_owner != this) continue;
+        if (component == nullptr || component->_owner != this)
+            continue;
         if (auto* behaviour = dynamic_cast<Behaviour*>(component)) {
             if (should) {
                 behaviour->ActivateFromHierarchy();
@@ -199,11 +219,14 @@ void SceneObject::RefreshActive() {
 
     std::vector<Ref<SceneObject>> children;
     children.reserve(_children.size());
-    for (const auto& child : _children) children.emplace_back(child.get());
+    for (const auto& child : _children)
+        children.emplace_back(child.get());
     for (const Ref<SceneObject>& ref : children) {
-        if (!self.IsAlive() || _activeInHierarchy != should) return;
+        if (!self.IsAlive() || _activeInHierarchy != should)
+            return;
         SceneObject* child = ref.TryGet();
-        if (child != nullptr && child->_parent == this) child->RefreshActive();
+        if (child != nullptr && child->_parent == this)
+            child->RefreshActive();
     }
 }
 
@@ -214,14 +237,17 @@ Ref<Component> SceneObject::AddComponent(std::string_view typeName) {
         Log::Error("[SceneObject] Cannot add a component of the unknown type '" + std::string(typeName) + "'.", *this);
         return {};
     }
-    if (type->CppType() == std::type_index(typeid(RectTransform))) return ReplaceTransformWithRect();
+    if (type->CppType() == std::type_index(typeid(RectTransform)))
+        return ReplaceTransformWithRect();
     if (type->CppType() == std::type_index(typeid(Transform))) {
         LogDisallowedMultiple(typeid(Transform));
         return {};
     }
-    if (!CanAddComponent(typeid(Component))) return {};
+    if (!CanAddComponent(typeid(Component)))
+        return {};
     std::unique_ptr<Component> component = detail::SceneObjectAccess::CreateComponent(nullptr, type);
-    if (component == nullptr) return {};
+    if (component == nullptr)
+        return {};
     Ref<Component> result(component.get());
     AttachComponent(std::move(component));
     return result;
@@ -229,7 +255,8 @@ Ref<Component> SceneObject::AddComponent(std::string_view typeName) {
 
 void SceneObject::SetSceneRecursive(detail::SceneContent* scene) {
     _scene = scene;
-    for (const auto& child : _children) child->SetSceneRecursive(scene);
+    for (const auto& child : _children)
+        child->SetSceneRecursive(scene);
 }
 
 } // namespace engine
@@ -251,7 +278,8 @@ void SceneObjectAccess::AttachComponent(SceneObject& object, std::unique_ptr<Com
 }
 
 RectTransform& SceneObjectAccess::UseRectTransform(SceneObject& object) {
-    if (auto* rect = dynamic_cast<RectTransform*>(object._transform)) return *rect;
+    if (auto* rect = dynamic_cast<RectTransform*>(object._transform))
+        return *rect;
     return *object.ReplaceTransformWithRect();
 }
 
@@ -291,8 +319,12 @@ void SceneObjectAccess::Place(std::unique_ptr<SceneObject> root, SceneContent& s
     scene.AddRoot(std::move(root));
 }
 
-void SceneObjectAccess::Activate(SceneObject& root) { root.RefreshActive(); }
+void SceneObjectAccess::Activate(SceneObject& root) {
+    root.RefreshActive();
+}
 
-SceneContent& SceneObjectAccess::SceneOf(SceneObject& object) { return *object._scene; }
+SceneContent& SceneObjectAccess::SceneOf(SceneObject& object) {
+    return *object._scene;
+}
 
 } // namespace engine::detail

@@ -9,8 +9,8 @@
 // - The layer is 0..31 (ArgumentOutOfRangeError("value") otherwise); the tag defaults to "Untagged".
 // - AddComponent<T> of a class with `static constexpr bool kDisallowMultiple = true` (inherited by
 //   derived classes) when the object already has a T (of that class or one derived from it) logs a
-//   warning and gives an unset Ref, as does adding to an object being destroyed. AddComponent<RectTransform>() replaces the transform (its
-//   local placement and children carry over; Refs to the old transform read dead).
+//   warning and gives an unset Ref, as does adding to an object being destroyed. AddComponent<RectTransform>() replaces
+//   the transform (its local placement and children carry over; Refs to the old transform read dead).
 // - Lookups return Refs; components on an object being destroyed are still found until it is freed.
 // - GetComponentInChildren/InParent include the object itself, then search depth first (children
 //   in sibling order) or up the parents; without includeInactive only objects active in the
@@ -165,7 +165,8 @@ Ref<T> SceneObject::AddComponent() {
         return ReplaceTransformWithRect();
     } else {
         static_assert(!std::is_same_v<T, Transform>, "a scene object always has exactly one transform");
-        if (!CanAddComponent(typeid(T))) return {};
+        if (!CanAddComponent(typeid(T)))
+            return {};
         if constexpr (detail::DisallowsMultiple<T>) {
             if (GetComponent<T>().IsSet()) {
                 LogDisallowedMultiple(typeid(T));
@@ -185,7 +186,8 @@ Ref<T> SceneObject::AddComponent() {
 template <class T>
 Ref<T> SceneObject::GetComponent() const {
     for (const auto& component : _components) {
-        if (T* found = dynamic_cast<T*>(component.get())) return Ref<T>(found);
+        if (T* found = dynamic_cast<T*>(component.get()))
+            return Ref<T>(found);
     }
     return {};
 }
@@ -200,7 +202,8 @@ template <class T>
 void SceneObject::GetComponents(std::vector<Ref<T>>& results) const {
     results.clear();
     for (const auto& component : _components) {
-        if (T* found = dynamic_cast<T*>(component.get())) results.emplace_back(found);
+        if (T* found = dynamic_cast<T*>(component.get()))
+            results.emplace_back(found);
     }
 }
 
@@ -213,19 +216,25 @@ std::vector<Ref<T>> SceneObject::GetComponents() const {
 
 template <class T>
 void SceneObject::CollectInChildren(std::vector<Ref<T>>& results, bool includeInactive) const {
-    if (!SearchActive(includeInactive)) return;
+    if (!SearchActive(includeInactive))
+        return;
     for (const auto& component : _components) {
-        if (T* found = dynamic_cast<T*>(component.get())) results.emplace_back(found);
+        if (T* found = dynamic_cast<T*>(component.get()))
+            results.emplace_back(found);
     }
-    for (const auto& child : _children) child->CollectInChildren(results, includeInactive);
+    for (const auto& child : _children)
+        child->CollectInChildren(results, includeInactive);
 }
 
 template <class T>
 Ref<T> SceneObject::GetComponentInChildren(bool includeInactive) const {
-    if (!SearchActive(includeInactive)) return {};
-    if (Ref<T> own = GetComponent<T>()) return own;
+    if (!SearchActive(includeInactive))
+        return {};
+    if (Ref<T> own = GetComponent<T>())
+        return own;
     for (const auto& child : _children) {
-        if (Ref<T> found = child->GetComponentInChildren<T>(includeInactive)) return found;
+        if (Ref<T> found = child->GetComponentInChildren<T>(includeInactive))
+            return found;
     }
     return {};
 }
@@ -240,8 +249,10 @@ std::vector<Ref<T>> SceneObject::GetComponentsInChildren(bool includeInactive) c
 template <class T>
 Ref<T> SceneObject::GetComponentInParent(bool includeInactive) const {
     for (const SceneObject* object = this; object != nullptr; object = object->_parent) {
-        if (!object->SearchActive(includeInactive)) continue;
-        if (Ref<T> found = object->GetComponent<T>()) return found;
+        if (!object->SearchActive(includeInactive))
+            continue;
+        if (Ref<T> found = object->GetComponent<T>())
+            return found;
     }
     return {};
 }
@@ -250,9 +261,11 @@ template <class T>
 std::vector<Ref<T>> SceneObject::GetComponentsInParent(bool includeInactive) const {
     std::vector<Ref<T>> results;
     for (const SceneObject* object = this; object != nullptr; object = object->_parent) {
-        if (!object->SearchActive(includeInactive)) continue;
+        if (!object->SearchActive(includeInactive))
+            continue;
         for (const auto& component : object->_components) {
-            if (T* found = dynamic_cast<T*>(component.get())) results.emplace_back(found);
+            if (T* found = dynamic_cast<T*>(component.get()))
+                results.emplace_back(found);
         }
     }
     return results;

@@ -15,7 +15,9 @@ void SceneObject::Reflect(TypeBuilder<SceneObject>& type) {
     type.Base<Object>().Method("SetActive", &SceneObject::SetActive);
 }
 
-void Component::Reflect(TypeBuilder<Component>& type) { type.Base<Object>(); }
+void Component::Reflect(TypeBuilder<Component>& type) {
+    type.Base<Object>();
+}
 
 void Behaviour::Reflect(TypeBuilder<Behaviour>& type) {
     type.Base<Component>().Method("SetEnabled", &Behaviour::SetEnabled);

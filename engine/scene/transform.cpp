@@ -27,13 +27,17 @@ void ForRunningBehaviours(SceneObject& root, bool recursive, const std::function
     const Ref<SceneObject> self(&root);
     std::vector<Ref<Behaviour>> behaviours = root.GetComponents<Behaviour>();
     for (const Ref<Behaviour>& ref : behaviours) {
-        if (Behaviour* behaviour = ref.TryGet(); behaviour != nullptr && behaviour->isActiveAndEnabled()) call(*behaviour);
+        if (Behaviour* behaviour = ref.TryGet(); behaviour != nullptr && behaviour->isActiveAndEnabled())
+            call(*behaviour);
     }
-    if (!recursive || !self.IsAlive()) return;
+    if (!recursive || !self.IsAlive())
+        return;
     std::vector<Ref<SceneObject>> children;
-    for (int i = 0; i < root.ChildCount(); ++i) children.emplace_back(&root.ChildAt(i));
+    for (int i = 0; i < root.ChildCount(); ++i)
+        children.emplace_back(&root.ChildAt(i));
     for (const Ref<SceneObject>& child : children) {
-        if (SceneObject* object = child.TryGet()) ForRunningBehaviours(*object, true, call);
+        if (SceneObject* object = child.TryGet())
+            ForRunningBehaviours(*object, true, call);
     }
 }
 
@@ -95,14 +99,21 @@ Matrix4x4 Transform::WorldRotationScale() const {
 }
 
 Vector3 Transform::lossyScale() const {
-    if (parent() == nullptr) return _localScale;
+    if (parent() == nullptr)
+        return _localScale;
     const Matrix4x4 unrotated = Matrix4x4::Rotate(Quaternion::Inverse(rotation())) * WorldRotationScale();
     return {unrotated.m00, unrotated.m11, unrotated.m22};
 }
 
-void Transform::SetRight(const Vector3& value) { SetRotation(Quaternion::FromToRotation(Vector3::right, value)); }
-void Transform::SetUp(const Vector3& value) { SetRotation(Quaternion::FromToRotation(Vector3::up, value)); }
-void Transform::SetForward(const Vector3& value) { SetRotation(Quaternion::LookRotation(value)); }
+void Transform::SetRight(const Vector3& value) {
+    SetRotation(Quaternion::FromToRotation(Vector3::right, value));
+}
+void Transform::SetUp(const Vector3& value) {
+    SetRotation(Quaternion::FromToRotation(Vector3::up, value));
+}
+void Transform::SetForward(const Vector3& value) {
+    SetRotation(Quaternion::LookRotation(value));
+}
 
 Matrix4x4 Transform::localToWorldMatrix() const {
     const Matrix4x4 local = Matrix4x4::TRS(_localPosition, _localRotation, _localScale);
@@ -110,7 +121,9 @@ Matrix4x4 Transform::localToWorldMatrix() const {
     return up != nullptr ? up->localToWorldMatrix() * local : local;
 }
 
-Matrix4x4 Transform::worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
+Matrix4x4 Transform::worldToLocalMatrix() const {
+    return localToWorldMatrix().inverse();
+}
 
 Vector3 Transform::TransformPoint(const Vector3& point) const {
     const Vector3 inParent = _localRotation * Vector3::Scale(point, _localScale) + _localPosition;
@@ -124,7 +137,9 @@ Vector3 Transform::InverseTransformPoint(const Vector3& point) const {
     return DivideSafe(Quaternion::Inverse(_localRotation) * (inParent - _localPosition), _localScale);
 }
 
-Vector3 Transform::TransformDirection(const Vector3& direction) const { return rotation() * direction; }
+Vector3 Transform::TransformDirection(const Vector3& direction) const {
+    return rotation() * direction;
+}
 
 Vector3 Transform::InverseTransformDirection(const Vector3& direction) const {
     return Quaternion::Inverse(rotation()) * direction;
@@ -179,21 +194,26 @@ void Transform::RotateAround(const Vector3& point, const Vector3& axis, float an
 
 void Transform::LookAt(const Vector3& worldPosition, const Vector3& worldUp) {
     const Vector3 forward = worldPosition - position();
-    if (forward.sqrMagnitude() == 0.0f) return;
+    if (forward.sqrMagnitude() == 0.0f)
+        return;
     SetRotation(Quaternion::LookRotation(forward, worldUp));
 }
 
-void Transform::LookAt(const Transform& target, const Vector3& worldUp) { LookAt(target.position(), worldUp); }
+void Transform::LookAt(const Transform& target, const Vector3& worldUp) {
+    LookAt(target.position(), worldUp);
+}
 
 void Transform::SetParent(const Ref<Transform>& parent, bool worldPositionStays) {
-    if (parent.IsSet() && !parent.IsAlive()) detail::ThrowMissingReference(parent.Block());
+    if (parent.IsSet() && !parent.IsAlive())
+        detail::ThrowMissingReference(parent.Block());
     SetParent(parent.TryGet(), worldPositionStays);
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     SceneObject& self = sceneObject();
     SceneObject* target = newParent != nullptr ? &newParent->sceneObject() : nullptr;
-    if (target == self._parent) return;
+    if (target == self._parent)
+        return;
     if (newParent != nullptr && newParent->IsChildOf(*this)) {
         throw ArgumentError("A transform cannot become a child of itself or of one of its children.", "parent");
     }
@@ -220,7 +240,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     }
     if (target != nullptr) {
         self._parent = target;
-        if (target->_scene != self._scene) self.SetSceneRecursive(target->_scene);
+        if (target->_scene != self._scene)
+            self.SetSceneRecursive(target->_scene);
         target->_children.push_back(std::move(owned));
     } else {
         // A child that becomes a root stays in its scene (or template).
@@ -236,9 +257,12 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
             _localScale = DivideSafe(worldScale, up->lossyScale());
             // An axis collapsed in the parent keeps the scale it had.
             const Vector3 parentScale = up->lossyScale();
-            if (parentScale.x == 0.0f) _localScale.x = worldScale.x;
-            if (parentScale.y == 0.0f) _localScale.y = worldScale.y;
-            if (parentScale.z == 0.0f) _localScale.z = worldScale.z;
+            if (parentScale.x == 0.0f)
+                _localScale.x = worldScale.x;
+            if (parentScale.y == 0.0f)
+                _localScale.y = worldScale.y;
+            if (parentScale.z == 0.0f)
+                _localScale.z = worldScale.z;
         } else {
             _localPosition = worldPosition;
             _localRotation = worldRotation;
@@ -250,12 +274,14 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
 
     const Ref<SceneObject> selfRef(&self);
     self.RefreshActive();
-    if (!selfRef.IsAlive()) return;
+    if (!selfRef.IsAlive())
+        return;
     ForRunningBehaviours(self, true, [](Behaviour& b) {
         detail::Guarded(&b, "OnTransformParentChanged", [&b] { b.OnTransformParentChanged(); });
     });
     for (SceneObject* changed : {oldParent, target}) {
-        if (changed == nullptr) continue;
+        if (changed == nullptr)
+            continue;
         ForRunningBehaviours(*changed, false, [](Behaviour& b) {
             detail::Guarded(&b, "OnTransformChildrenChanged", [&b] { b.OnTransformChildrenChanged(); });
         });
@@ -264,14 +290,18 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
 
 Transform& Transform::root() const noexcept {
     const SceneObject* object = &sceneObject();
-    while (object->Parent() != nullptr) object = object->Parent();
+    while (object->Parent() != nullptr)
+        object = object->Parent();
     return object->transform();
 }
 
-int Transform::childCount() const noexcept { return sceneObject().ChildCount(); }
+int Transform::childCount() const noexcept {
+    return sceneObject().ChildCount();
+}
 
 Transform& Transform::GetChild(int index) const {
-    if (index < 0 || index >= childCount()) throw ArgumentOutOfRangeError("index", "Transform child out of bounds.");
+    if (index < 0 || index >= childCount())
+        throw ArgumentOutOfRangeError("index", "Transform child out of bounds.");
     return sceneObject().ChildAt(index).transform();
 }
 
@@ -279,7 +309,8 @@ int Transform::GetSiblingIndex() const noexcept {
     const SceneObject& self = sceneObject();
     const auto& list = self._parent != nullptr ? self._parent->_children : self._scene->roots;
     for (std::size_t i = 0; i < list.size(); ++i) {
-        if (list[i].get() == &self) return static_cast<int>(i);
+        if (list[i].get() == &self)
+            return static_cast<int>(i);
     }
     return 0;
 }
@@ -289,7 +320,8 @@ void Transform::SetSiblingIndex(int index) {
     auto& list = self._parent != nullptr ? self._parent->_children : self._scene->roots;
     const int from = GetSiblingIndex();
     const int to = std::clamp(index, 0, static_cast<int>(list.size()) - 1);
-    if (from == to) return;
+    if (from == to)
+        return;
     std::unique_ptr<SceneObject> moving = std::move(list[static_cast<std::size_t>(from)]);
     list.erase(list.begin() + from);
     list.insert(list.begin() + to, std::move(moving));
@@ -300,23 +332,29 @@ void Transform::SetSiblingIndex(int index) {
     }
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(1 << 30);
+}
 
 void Transform::DetachChildren() {
     std::vector<Ref<Transform>> children;
-    for (int i = 0; i < childCount(); ++i) children.emplace_back(&GetChild(i));
+    for (int i = 0; i < childCount(); ++i)
+        children.emplace_back(&GetChild(i));
     for (const Ref<Transform>& child : children) {
-        if (Transform* t = child.TryGet()) t->SetParent(static_cast<Transform*>(nullptr), true);
+        if (Transform* t = child.TryGet())
+            t->SetParent(static_cast<Transform*>(nullptr), true);
     }
 }
 
 void Transform::DestroyChildren() {
-    for (int i = 0; i < childCount(); ++i) Object::Destroy(&sceneObject().ChildAt(i));
+    for (int i = 0; i < childCount(); ++i)
+        Object::Destroy(&sceneObject().ChildAt(i));
 }
 
 bool Transform::IsChildOf(const Transform& parent) const noexcept {
     for (const SceneObject* object = &sceneObject(); object != nullptr; object = object->Parent()) {
-        if (object == &parent.sceneObject()) return true;
+        if (object == &parent.sceneObject())
+            return true;
     }
     return false;
 }
@@ -327,7 +365,8 @@ Transform* Transform::Find(std::string_view path) const {
         const std::size_t slash = path.find('/');
         const std::string_view step = path.substr(0, slash);
         path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
-        if (step.empty()) continue;
+        if (step.empty())
+            continue;
         const Transform* next = nullptr;
         for (int i = 0; i < current->childCount(); ++i) {
             if (current->GetChild(i).name() == step) {
@@ -335,7 +374,8 @@ Transform* Transform::Find(std::string_view path) const {
                 break;
             }
         }
-        if (next == nullptr) return nullptr;
+        if (next == nullptr)
+            return nullptr;
         current = next;
     }
     return const_cast<Transform*>(current);

@@ -80,7 +80,9 @@ public:
     Transform* parent() const noexcept;
     void SetParent(Transform* parent, bool worldPositionStays = true);
     void SetParent(const Ref<Transform>& parent, bool worldPositionStays = true);
-    void SetParent(std::nullptr_t, bool worldPositionStays = true) { SetParent(static_cast<Transform*>(nullptr), worldPositionStays); }
+    void SetParent(std::nullptr_t, bool worldPositionStays = true) {
+        SetParent(static_cast<Transform*>(nullptr), worldPositionStays);
+    }
     Transform& root() const noexcept;
     int childCount() const noexcept;
     Transform& GetChild(int index) const;

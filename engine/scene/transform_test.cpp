@@ -1,8 +1,7 @@
-#include "engine/scene/transform.h"
-
 #include "engine/scene/behaviour.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
 #include "engine/testing/world_fixture.h"
 
 #include <gtest/gtest.h>
@@ -97,7 +96,8 @@ TEST_F(TransformTest, SiblingOrderFindAndRelations) {
     Ref<SceneObject> button = SceneObject::Create("Button", b->transform());
     auto order = [&canvas] {
         std::string names;
-        for (int i = 0; i < canvas.childCount(); ++i) names += canvas.GetChild(i).name();
+        for (int i = 0; i < canvas.childCount(); ++i)
+            names += canvas.GetChild(i).name();
         return names;
     };
     EXPECT_EQ(order(), "ABC");

@@ -40,7 +40,8 @@ struct FrameGuard {
 } // namespace
 
 World::World() {
-    if (g_current != nullptr) throw InvalidOperationError("A world is already current; end it before making another.");
+    if (g_current != nullptr)
+        throw InvalidOperationError("A world is already current; end it before making another.");
     g_current = this;
     MainThread::SetToCurrentThread();
     _routines = std::make_unique<RoutineScheduler>(_clock);
@@ -61,7 +62,8 @@ World::World() {
 World::~World() {
     _tearingDown = true;
     // Objects first, with their callbacks, while the world is still current.
-    for (detail::SceneContent* scene : LiveScenes()) DestroyAllIn(*scene);
+    for (detail::SceneContent* scene : LiveScenes())
+        DestroyAllIn(*scene);
     DestroyAllIn(*_templates);
     _destroyQueue.clear();
     _timedDestroys.clear();
@@ -78,20 +80,25 @@ World::~World() {
 }
 
 World& World::Current() {
-    if (g_current == nullptr) throw InvalidOperationError("There is no current world.");
+    if (g_current == nullptr)
+        throw InvalidOperationError("There is no current world.");
     return *g_current;
 }
 
-World* World::TryCurrent() noexcept { return g_current; }
+World* World::TryCurrent() noexcept {
+    return g_current;
+}
 
 void World::Step(double realDt) {
-    if (_inFrame) throw InvalidOperationError("World::Step cannot be called from inside a frame.");
+    if (_inFrame)
+        throw InvalidOperationError("World::Step cannot be called from inside a frame.");
     _clock.BeginFrame(realDt); // checks realDt before anything changes
     FrameGuard guard(_inFrame);
 
     RunHooks(WorldHook::Input);
 
-    if (_clock.HasPendingFixedStep()) RunStarts();
+    if (_clock.HasPendingFixedStep())
+        RunStarts();
     while (_clock.HasPendingFixedStep()) {
         _clock.BeginFixedStep();
         RunPhase(Behaviour::kFixedUpdate);
@@ -119,7 +126,8 @@ void World::Step(double realDt) {
 }
 
 int World::AddHook(WorldHook hook, std::function<void()> callback) {
-    if (!callback) throw ArgumentNullError("callback");
+    if (!callback)
+        throw ArgumentNullError("callback");
     const int id = _nextHookId++;
     _hooks.push_back({id, hook, std::move(callback)});
     return id;
@@ -127,7 +135,8 @@ int World::AddHook(WorldHook hook, std::function<void()> callback) {
 
 bool World::RemoveHook(int id) {
     const auto it = std::find_if(_hooks.begin(), _hooks.end(), [id](const Hook& h) { return h.id == id; });
-    if (it == _hooks.end()) return false;
+    if (it == _hooks.end())
+        return false;
     _hooks.erase(it);
     return true;
 }
@@ -136,13 +145,16 @@ void World::RunHooks(WorldHook kind) {
     // On a copy: a hook may add or remove hooks.
     std::vector<Hook> hooks;
     for (const Hook& hook : _hooks) {
-        if (hook.kind == kind) hooks.push_back(hook);
+        if (hook.kind == kind)
+            hooks.push_back(hook);
     }
-    for (const Hook& hook : hooks) detail::Guarded(nullptr, "a world hook", hook.callback);
+    for (const Hook& hook : hooks)
+        detail::Guarded(nullptr, "a world hook", hook.callback);
 }
 
 void World::AddToPhase(Behaviour& behaviour, int phase) {
-    if (behaviour._slots[phase] >= 0) return;
+    if (behaviour._slots[phase] >= 0)
+        return;
     PhaseList& list = _phases[phase];
     behaviour._slots[phase] = static_cast<std::int32_t>(list.items.size());
     list.items.push_back(&behaviour);
@@ -150,19 +162,22 @@ void World::AddToPhase(Behaviour& behaviour, int phase) {
 
 void World::RemoveFromPhase(Behaviour& behaviour, int phase) {
     const std::int32_t slot = behaviour._slots[phase];
-    if (slot < 0) return;
+    if (slot < 0)
+        return;
     PhaseList& list = _phases[phase];
     list.items[static_cast<std::size_t>(slot)] = nullptr;
     behaviour._slots[phase] = -1;
     ++list.holes;
-    if (list.iterating == 0 && list.holes > 16 && list.holes * 2 > list.items.size()) Compact(phase);
+    if (list.iterating == 0 && list.holes > 16 && list.holes * 2 > list.items.size())
+        Compact(phase);
 }
 
 void World::Compact(int phase) {
     PhaseList& list = _phases[phase];
     std::size_t kept = 0;
     for (Behaviour* behaviour : list.items) {
-        if (behaviour == nullptr) continue;
+        if (behaviour == nullptr)
+            continue;
         behaviour->_slots[phase] = static_cast<std::int32_t>(kept);
         list.items[kept++] = behaviour;
     }
@@ -177,7 +192,8 @@ void World::RunPhase(int phase) {
     const auto bit = static_cast<std::uint8_t>(1u << phase);
     for (std::size_t i = 0; i < end; ++i) {
         Behaviour* behaviour = list.items[i];
-        if (behaviour == nullptr) continue;
+        if (behaviour == nullptr)
+            continue;
         try {
             switch (phase) {
             case Behaviour::kFixedUpdate:
@@ -200,27 +216,33 @@ void World::RunPhase(int phase) {
             detail::LogCallbackFailure(nullptr, "a per-frame step", "unknown exception");
         }
         // The entry, not the behaviour: a step may have destroyed its own behaviour.
-        if (list.items[i] == behaviour && (behaviour->_overrides & bit) == 0) RemoveFromPhase(*behaviour, phase);
+        if (list.items[i] == behaviour && (behaviour->_overrides & bit) == 0)
+            RemoveFromPhase(*behaviour, phase);
     }
     --list.iterating;
-    if (list.iterating == 0 && list.holes > 0) Compact(phase);
+    if (list.iterating == 0 && list.holes > 0)
+        Compact(phase);
 }
 
 void World::RunStarts() {
     PhaseList& list = _phases[Behaviour::kStart];
-    if (list.items.empty()) return;
+    if (list.items.empty())
+        return;
     ++list.iterating;
     // By index: a Start may enable behaviours that then start in this pass.
     for (std::size_t i = 0; i < list.items.size(); ++i) {
         Behaviour* behaviour = list.items[i];
-        if (behaviour == nullptr) continue;
+        if (behaviour == nullptr)
+            continue;
         RemoveFromPhase(*behaviour, Behaviour::kStart);
         behaviour->_started = true;
         const Ref<Behaviour> self(behaviour);
         detail::Guarded(behaviour, "Start", [behaviour] { behaviour->Start(); });
-        if (!self.IsAlive() || !behaviour->_enabledInHierarchy) continue;
+        if (!self.IsAlive() || !behaviour->_enabledInHierarchy)
+            continue;
         for (int phase = 0; phase < 3; ++phase) {
-            if (behaviour->_overrides & (1u << phase)) AddToPhase(*behaviour, phase);
+            if (behaviour->_overrides & (1u << phase))
+                AddToPhase(*behaviour, phase);
         }
     }
     --list.iterating;
@@ -229,11 +251,13 @@ void World::RunStarts() {
 }
 
 void World::RequestDestroy(detail::ControlBlock* block, float delay) {
+    if (_tearingDown) return; // everything goes anyway
     if (delay > 0.0f) {
         _timedDestroys.emplace_back(_clock.timeAsDouble() + static_cast<double>(delay), Ref<Object>(block->object));
         return;
     }
-    if (block->destroyRequested) return;
+    if (block->destroyRequested)
+        return;
     block->destroyRequested = true;
     _destroyQueue.emplace_back(block->object);
 }
@@ -254,7 +278,8 @@ void World::ProcessDestroys() {
     // By index: OnDestroy may destroy more objects, which go in the same pass.
     for (std::size_t i = 0; i < _destroyQueue.size(); ++i) {
         const Ref<Object> target = _destroyQueue[i];
-        if (Object* object = target.TryGet()) DestroyNow(*object);
+        if (Object* object = target.TryGet())
+            DestroyNow(*object);
     }
     _destroyQueue.clear();
 }
@@ -275,21 +300,26 @@ void World::DestroyNow(Object& object) {
 void World::RunOnDestroy(SceneObject& object) {
     const Ref<SceneObject> self(&object);
     std::vector<Ref<Component>> components;
-    for (int i = 0; i < object.componentCount(); ++i) components.emplace_back(&object.GetComponentAtIndex(i));
+    for (int i = 0; i < object.componentCount(); ++i)
+        components.emplace_back(&object.GetComponentAtIndex(i));
     for (const Ref<Component>& ref : components) {
         Component* component = ref.TryGet();
-        if (component == nullptr) continue;
+        if (component == nullptr)
+            continue;
         if (auto* behaviour = dynamic_cast<Behaviour*>(component)) {
             DestroyBehaviourCallbacks(*behaviour);
         } else {
             ComponentDestroying(*component);
         }
-        if (!self.IsAlive()) return;
+        if (!self.IsAlive())
+            return;
     }
     std::vector<Ref<SceneObject>> children;
-    for (int i = 0; i < object.ChildCount(); ++i) children.emplace_back(&object.ChildAt(i));
+    for (int i = 0; i < object.ChildCount(); ++i)
+        children.emplace_back(&object.ChildAt(i));
     for (const Ref<SceneObject>& child : children) {
-        if (SceneObject* c = child.TryGet()) RunOnDestroy(*c);
+        if (SceneObject* c = child.TryGet())
+            RunOnDestroy(*c);
     }
 }
 
@@ -297,8 +327,10 @@ void World::DestroyBehaviourCallbacks(Behaviour& behaviour) {
     const Ref<Behaviour> self(&behaviour);
     const bool first = !behaviour._destroyed;
     behaviour._destroyed = true;
-    if (behaviour._enabledInHierarchy) behaviour.DisableNow();
-    if (!self.IsAlive()) return;
+    if (behaviour._enabledInHierarchy)
+        behaviour.DisableNow();
+    if (!self.IsAlive())
+        return;
     behaviour.StopAllRoutines();
     if (first && behaviour._awoken && !behaviour._onDestroyRan) {
         behaviour._onDestroyRan = true;
@@ -311,14 +343,17 @@ void World::ComponentDestroying(Component& component) {
 }
 
 void World::DestroySceneObjectNow(SceneObject& object) {
-    if (object._destroying) return;
+    if (object._destroying)
+        return;
     const Ref<SceneObject> self(&object);
     SetDestroying(object);
     // OnDisable down the subtree (the object now counts as inactive), then OnDestroy.
     object.RefreshActive();
-    if (!self.IsAlive()) return;
+    if (!self.IsAlive())
+        return;
     RunOnDestroy(object);
-    if (!self.IsAlive()) return;
+    if (!self.IsAlive())
+        return;
 
     SceneObject* oldParent = object._parent;
     std::unique_ptr<SceneObject> owned;
@@ -337,7 +372,8 @@ void World::DestroySceneObjectNow(SceneObject& object) {
     if (oldParent != nullptr && !oldParent->_destroying) {
         for (const Ref<Behaviour>& ref : oldParent->GetComponents<Behaviour>()) {
             Behaviour* b = ref.TryGet();
-            if (b == nullptr || !b->isActiveAndEnabled()) continue;
+            if (b == nullptr || !b->isActiveAndEnabled())
+                continue;
             detail::Guarded(b, "OnTransformChildrenChanged", [b] { b->OnTransformChildrenChanged(); });
         }
     }
@@ -345,7 +381,8 @@ void World::DestroySceneObjectNow(SceneObject& object) {
 
 void World::SetDestroying(SceneObject& object) {
     object._destroying = true;
-    for (const auto& child : object._children) SetDestroying(*child);
+    for (const auto& child : object._children)
+        SetDestroying(*child);
 }
 
 void World::DestroyComponentNow(Component& component) {
@@ -355,7 +392,8 @@ void World::DestroyComponentNow(Component& component) {
         return;
     }
     SceneObject& owner = component.sceneObject();
-    if (owner._destroying || component._destroying) return;
+    if (owner._destroying || component._destroying)
+        return;
     component._destroying = true;
     const Ref<Component> self(&component);
     if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) {
@@ -363,11 +401,13 @@ void World::DestroyComponentNow(Component& component) {
     } else {
         ComponentDestroying(component);
     }
-    if (!self.IsAlive()) return;
+    if (!self.IsAlive())
+        return;
     auto& list = owner._components;
     const auto it = std::find_if(list.begin(), list.end(),
                                  [&component](const std::unique_ptr<Component>& c) { return c.get() == &component; });
-    if (it == list.end()) return;
+    if (it == list.end())
+        return;
     std::unique_ptr<Component> owned = std::move(*it);
     list.erase(it);
     owned.reset();
@@ -375,25 +415,30 @@ void World::DestroyComponentNow(Component& component) {
 
 void World::DestroyAllIn(detail::SceneContent& scene) {
     std::vector<Ref<SceneObject>> roots;
-    for (const auto& root : scene.roots) roots.emplace_back(root.get());
+    for (const auto& root : scene.roots)
+        roots.emplace_back(root.get());
     for (const Ref<SceneObject>& root : roots) {
-        if (SceneObject* object = root.TryGet()) DestroySceneObjectNow(*object);
+        if (SceneObject* object = root.TryGet())
+            DestroySceneObjectNow(*object);
     }
 }
 
 void World::UnloadScene(detail::SceneContent& scene) {
     const int handle = scene.handle;
     DestroyAllIn(scene);
-    const auto it = std::find_if(_scenes.begin(), _scenes.end(),
-                                 [handle](const std::unique_ptr<detail::SceneContent>& s) { return s->handle == handle; });
-    if (it == _scenes.end()) return;
-    if (_activeScene == it->get()) _activeScene = nullptr;
-    if (_building == it->get()) _building = nullptr;
+    const auto it =
+        std::find_if(_scenes.begin(), _scenes.end(),
+                     [handle](const std::unique_ptr<detail::SceneContent>& s) { return s->handle == handle; });
+    if (it == _scenes.end())
+        return;
+    if (_activeScene == it->get())
+        _activeScene = nullptr;
+    if (_building == it->get())
+        _building = nullptr;
     _scenes.erase(it);
 }
 
-detail::SceneContent& World::NewScene(std::string name, int buildIndex, detail::SceneContent::Kind kind,
-                                      bool loaded) {
+detail::SceneContent& World::NewScene(std::string name, int buildIndex, detail::SceneContent::Kind kind, bool loaded) {
     auto scene = std::make_unique<detail::SceneContent>();
     scene->handle = g_nextSceneHandle.fetch_add(1, std::memory_order_relaxed);
     scene->name = std::move(name);
@@ -405,13 +450,15 @@ detail::SceneContent& World::NewScene(std::string name, int buildIndex, detail::
 }
 
 detail::SceneContent& World::CreationTarget() const noexcept {
-    if (_building != nullptr) return *_building;
+    if (_building != nullptr)
+        return *_building;
     return *_activeScene;
 }
 
 detail::SceneContent* World::FindScene(int handle) const noexcept {
     for (const auto& scene : _scenes) {
-        if (scene->handle == handle && scene->kind != detail::SceneContent::Kind::Templates) return scene.get();
+        if (scene->handle == handle && scene->kind != detail::SceneContent::Kind::Templates)
+            return scene.get();
     }
     return nullptr;
 }
@@ -419,7 +466,8 @@ detail::SceneContent* World::FindScene(int handle) const noexcept {
 std::vector<detail::SceneContent*> World::LiveScenes() const {
     std::vector<detail::SceneContent*> result;
     for (const auto& scene : _scenes) {
-        if (scene->kind == detail::SceneContent::Kind::Regular && scene->isLoaded) result.push_back(scene.get());
+        if (scene->kind == detail::SceneContent::Kind::Regular && scene->isLoaded)
+            result.push_back(scene.get());
     }
     result.push_back(_keptAcrossLoads);
     return result;
@@ -427,23 +475,28 @@ std::vector<detail::SceneContent*> World::LiveScenes() const {
 
 namespace {
 void CollectRunning(SceneObject& object, std::vector<Ref<Behaviour>>& out) {
-    if (!object.ActiveInHierarchy()) return;
+    if (!object.ActiveInHierarchy())
+        return;
     for (int i = 0; i < object.componentCount(); ++i) {
         auto* behaviour = dynamic_cast<Behaviour*>(&object.GetComponentAtIndex(i));
-        if (behaviour != nullptr && behaviour->isActiveAndEnabled()) out.emplace_back(behaviour);
+        if (behaviour != nullptr && behaviour->isActiveAndEnabled())
+            out.emplace_back(behaviour);
     }
-    for (int i = 0; i < object.ChildCount(); ++i) CollectRunning(object.ChildAt(i), out);
+    for (int i = 0; i < object.ChildCount(); ++i)
+        CollectRunning(object.ChildAt(i), out);
 }
 } // namespace
 
 void World::ForEachRunningBehaviour(const std::function<void(Behaviour&)>& action) {
     std::vector<Ref<Behaviour>> running;
     for (detail::SceneContent* scene : LiveScenes()) {
-        for (const auto& root : scene->roots) CollectRunning(*root, running);
+        for (const auto& root : scene->roots)
+            CollectRunning(*root, running);
     }
     for (const Ref<Behaviour>& ref : running) {
         Behaviour* behaviour = ref.TryGet();
-        if (behaviour != nullptr && behaviour->isActiveAndEnabled()) action(*behaviour);
+        if (behaviour != nullptr && behaviour->isActiveAndEnabled())
+            action(*behaviour);
     }
 }
 

@@ -95,9 +95,7 @@ public:
     std::vector<detail::SceneContent*> LiveScenes() const;
     detail::SceneManagerState& SceneManagerData() noexcept { return *_sceneManager; }
 
-    int PendingDestroyCount() const noexcept {
-        return static_cast<int>(_destroyQueue.size() + _timedDestroys.size());
-    }
+    int PendingDestroyCount() const noexcept { return static_cast<int>(_destroyQueue.size() + _timedDestroys.size()); }
 
 private:
     friend class Object;

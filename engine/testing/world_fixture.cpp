@@ -32,7 +32,9 @@ void ResetStatics() {
     StaticResets::RunAll();
 }
 
-void AddStaticReset(const std::string& name, std::function<void()> reset) { StaticResets::Add(name, std::move(reset)); }
+void AddStaticReset(const std::string& name, std::function<void()> reset) {
+    StaticResets::Add(name, std::move(reset));
+}
 
 void RegisterEngineTypes(TypeRegistry& registry) {
     RegisterReflectTypes(registry);
@@ -48,8 +50,10 @@ std::filesystem::path MakeDataFolder() {
         std::filesystem::path folder = base / ("engine-test-" + std::to_string(stamp) + "-" +
                                                std::to_string(counter.fetch_add(1)) + "-" + std::to_string(attempt));
         std::error_code error;
-        if (std::filesystem::create_directory(folder, error)) return folder;
-        if (attempt > 100) throw std::filesystem::filesystem_error("cannot make a test data folder", folder, error);
+        if (std::filesystem::create_directory(folder, error))
+            return folder;
+        if (attempt > 100)
+            throw std::filesystem::filesystem_error("cannot make a test data folder", folder, error);
     }
 }
 } // namespace
@@ -70,15 +74,21 @@ void WorldFixture::TearDown() {
     ResetStatics();
     _log.reset();
     std::error_code ignored;
-    if (!_dataFolder.empty()) std::filesystem::remove_all(_dataFolder, ignored);
+    if (!_dataFolder.empty())
+        std::filesystem::remove_all(_dataFolder, ignored);
 }
 
-void WorldFixture::RegisterTypes(TypeRegistry& registry) { RegisterEngineTypes(registry); }
+void WorldFixture::RegisterTypes(TypeRegistry& registry) {
+    RegisterEngineTypes(registry);
+}
 
-void WorldFixture::Step(double realDt) { _world->Step(realDt); }
+void WorldFixture::Step(double realDt) {
+    _world->Step(realDt);
+}
 
 void WorldFixture::Run(double seconds, double dt) {
-    if (!(dt > 0.0)) throw ArgumentOutOfRangeError("dt");
+    if (!(dt > 0.0))
+        throw ArgumentOutOfRangeError("dt");
     double left = seconds;
     // Tolerance for the sum of dts not landing exactly on `seconds`.
     while (left > dt * 1e-9) {
@@ -89,11 +99,16 @@ void WorldFixture::Run(double seconds, double dt) {
 }
 
 void WorldFixture::Frames(int count, double dt) {
-    for (int i = 0; i < count; ++i) _world->Step(dt);
+    for (int i = 0; i < count; ++i)
+        _world->Step(dt);
 }
 
-void WorldFixture::SetTimeScale(float scale) { _world->clock().SetTimeScale(scale); }
+void WorldFixture::SetTimeScale(float scale) {
+    _world->clock().SetTimeScale(scale);
+}
 
-void WorldFixture::EndWorld() { _world.reset(); }
+void WorldFixture::EndWorld() {
+    _world.reset();
+}
 
 } // namespace engine::testing

@@ -35,10 +35,10 @@ std::string GoodsItem::ToString() const {
 
 std::size_t std::hash<Velmont::GoodsItem>::operator()(const Velmont::GoodsItem& item) const noexcept {
     // FNV-1a over the lower-cased type, then the level mixed in.
-    std::size_t hash = 1469598103934665603ull;
+    std::size_t value = 1469598103934665603ull;
     for (char c : item.ItemType()) {
-        hash ^= static_cast<unsigned char>(Velmont::Utils::AsciiToLower(c));
-        hash *= 1099511628211ull;
+        value ^= static_cast<unsigned char>(Velmont::Utils::AsciiToLower(c));
+        value *= 1099511628211ull;
     }
-    return hash ^ (std::hash<std::int32_t>()(item.ItemLevel()) + 0x9e3779b97f4a7c15ull + (hash << 6) + (hash >> 2));
+    return value ^ (std::hash<std::int32_t>()(item.ItemLevel()) + 0x9e3779b97f4a7c15ull + (value << 6) + (value >> 2));
 }

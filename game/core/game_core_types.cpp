@@ -1,0 +1,38 @@
+#include "game/core/game_core_types.h"
+
+#include "engine/reflect/type_registry.h"
+#include "foundation/serialized_key_value_pair.h"
+#include "game/core/battle_pass_season.h"
+#include "game/core/combination_recipe.h"
+#include "game/core/customer_needs.h"
+#include "game/core/expirable_boolean.h"
+#include "game/core/game_enums.h"
+#include "game/core/goods_item.h"
+#include "game/core/inventory_shelf.h"
+#include "game/core/item_batch.h"
+#include "game/core/item_data.h"
+#include "game/core/player_data.h"
+#include "game/core/player_data_resource_pair.h"
+
+namespace Velmont {
+
+void RegisterGameCoreTypes(engine::TypeRegistry& registry) {
+    RegisterGameEnums(registry);
+    registry.RegisterEnum<PlayerData::MetaGameTutorial>("PlayerData.MetaGameTutorial");
+
+    registry.Register<GoodsItem>("GoodsItem");
+    registry.Register<CustomerNeeds>("CustomerNeeds");
+    registry.Register<CombinationRecipe>("CombinationRecipe");
+    registry.Register<ExpirableBoolean>("ExpirableBoolean");
+    registry.Register<ItemBatch>("ItemBatch");
+    registry.Register<GoodsItemBatch>("GoodsItemBatch");
+    registry.Register<ItemData>("ItemData");
+    registry.Register<InventoryShelf>("InventoryShelf");
+    Kestrov::EngineExtension::RegisterSerializedKeyValuePair<PlayerDataResources, double>(
+        registry, "PlayerDataResources", "double");
+    registry.Register<PlayerDataResourcePair>("PlayerDataResourcePair");
+    registry.Register<BattlePassSeason>("BattlePassSeason");
+    registry.Register<PlayerData>("PlayerData");
+}
+
+} // namespace Velmont

@@ -1,0 +1,28 @@
+#include "game/core/object_with_localized_string.h"
+
+#include "engine/reflect/type_builder.h"
+#include "engine/ui/text.h"
+
+namespace Velmont {
+
+template <class T>
+template <class Self>
+void ObjectWithLocalizedString<T>::ReflectTextObject(engine::TypeBuilder<Self>& type) {
+    type.template Base<StringWithLocalization>().Field("_textObject", &ObjectWithLocalizedString::_textObject);
+}
+
+void TextWithLocalizedString::Reflect(engine::TypeBuilder<TextWithLocalizedString>& type) { ReflectTextObject(type); }
+
+void TextWithLocalizedString::SetTextToComponent(const std::string& text) {
+    if (engine::Text* component = _textObject.TryGet()) component->SetText(text);
+}
+
+void RichTextWithLocalizedString::Reflect(engine::TypeBuilder<RichTextWithLocalizedString>& type) {
+    ReflectTextObject(type);
+}
+
+void RichTextWithLocalizedString::SetTextToComponent(const std::string& text) {
+    if (engine::RichText* component = _textObject.TryGet()) component->SetText(text);
+}
+
+} // namespace Velmont
