@@ -1,6 +1,7 @@
 #include "foundation/foundation_types.h"
 
 #include "engine/reflect/type_registry.h"
+#include "foundation/bool_events_group.h"
 #include "foundation/motion_tracker.h"
 #include "foundation/reference_mapper.h"
 #include "foundation/sprite_swapper.h"
@@ -10,6 +11,7 @@ namespace Kestrov {
 
 void RegisterFoundationTypes(engine::TypeRegistry& registry) {
     EngineExtension::RegisterValueWrapperTypes(registry);
+    registry.Register<Utilities::BoolEventsGroup>("BoolEventsGroup");
     registry.Register<Utilities::ReferenceMapper::ReferencePair>("ReferenceMapper.ReferencePair");
     registry.Register<Utilities::ReferenceMapper>("ReferenceMapper");
     registry.Register<Utilities::MotionTracker>("MotionTracker");

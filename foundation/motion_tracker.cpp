@@ -11,7 +11,6 @@
 
 #include <cstdint>
 #include <mutex>
-#include <string_view>
 #include <unordered_map>
 #include <utility>
 
@@ -40,18 +39,6 @@ TrackerRegistry& TheRegistry() {
     return registry;
 }
 
-// Stores the group once it has a record form; until then it lives at run time only.
-template <class Group>
-void FieldWhenRecord(engine::TypeBuilder<MotionTracker>& type, std::string_view name, Group MotionTracker::*member) {
-    if constexpr (engine::ReflectedRecord<Group>) {
-        type.Field(name, member);
-    } else {
-        (void)type;
-        (void)name;
-        (void)member;
-    }
-}
-
 float PredictionDivisor(float deltaTime) { return deltaTime > 0.0f ? deltaTime : 1.0f; }
 
 } // namespace
@@ -67,8 +54,8 @@ void MotionTracker::Reflect(engine::TypeBuilder<MotionTracker>& type) {
         .Field("onPositionChanged", &MotionTracker::onPositionChanged)
         .Field("onVelocityChanged", &MotionTracker::onVelocityChanged)
         .Field("onFixedPositionChanged", &MotionTracker::onFixedPositionChanged)
-        .Field("onFixedVelocityChanged", &MotionTracker::onFixedVelocityChanged);
-    FieldWhenRecord(type, "_onMoved", &MotionTracker::_onMoved);
+        .Field("onFixedVelocityChanged", &MotionTracker::onFixedVelocityChanged)
+        .Field("_onMoved", &MotionTracker::_onMoved);
 }
 
 engine::Ref<engine::Transform> MotionTracker::TargetTransform() {

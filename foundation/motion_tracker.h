@@ -11,8 +11,8 @@
 //   engine::StaticResets.
 // - The travel vector counts as changed when the squared distance to the previous one is at least
 //   9.9999994e-11 (the engine's vector inequality), not when it is merely non-zero.
-// - The nested event classes are scene events, so their listeners are stored with the scene. The
-//   moved group is stored once BoolEventsGroup is a reflected record.
+// - The nested event classes are scene events, as the typed events are, so their listeners are
+//   stored with the scene.
 
 #include "engine/math/vector3.h"
 #include "engine/reflect/fwd.h"

@@ -33,9 +33,8 @@ namespace Kestrov::EngineExtension::RoutineUtils {
 engine::Routine Chain(engine::Ref<engine::Behaviour> receiver, std::vector<engine::Routine> actions);
 
 // Chain(receiver, First(), Second()): the routines as arguments (rvalues; no arguments is an empty chain).
-template <class... Routines>
-requires(std::same_as<Routines, engine::Routine>&&...) engine::Routine
-    Chain(engine::Ref<engine::Behaviour> receiver, Routines&&... actions) {
+template <std::same_as<engine::Routine>... Routines>
+engine::Routine Chain(engine::Ref<engine::Behaviour> receiver, Routines&&... actions) {
     std::vector<engine::Routine> list;
     list.reserve(sizeof...(actions));
     (list.push_back(std::move(actions)), ...);

@@ -14,7 +14,10 @@ struct WebRequestState {
     std::string method;
     std::string url;
     std::string body;
-    AsyncOperation operation; // set when sent
+    // Held from the send until completion only: the operation's listeners may hold the request, and
+    // the operation keeps its listeners after completing.
+    AsyncOperation operation;
+    bool sent = false;
     std::int64_t responseCode = -1;
     WebRequestResult result = WebRequestResult::InProgress;
     std::string text;
@@ -46,8 +49,10 @@ BackendState& Backends() {
 } // namespace
 
 WebRequest WebRequest::Create(std::string method, std::string url, std::string body) {
-    if (method.empty()) throw ArgumentError("The method must not be empty.", "method");
-    if (url.empty()) throw ArgumentError("The address must not be empty.", "url");
+    if (method.empty())
+        throw ArgumentError("The method must not be empty.", "method");
+    if (url.empty())
+        throw ArgumentError("The address must not be empty.", "url");
     auto state = std::make_shared<detail::WebRequestState>();
     state->method = std::move(method);
     state->url = std::move(url);
@@ -55,25 +60,48 @@ WebRequest WebRequest::Create(std::string method, std::string url, std::string b
     return WebRequest(std::move(state));
 }
 
-WebRequest WebRequest::Get(std::string url) { return Create("GET", std::move(url)); }
+WebRequest WebRequest::Get(std::string url) {
+    return Create("GET", std::move(url));
+}
 
-WebRequest WebRequest::Post(std::string url, std::string body) { return Create("POST", std::move(url), std::move(body)); }
+WebRequest WebRequest::Post(std::string url, std::string body) {
+    return Create("POST", std::move(url), std::move(body));
+}
 
-const std::string& WebRequest::method() const noexcept { return _state ? _state->method : kEmpty; }
-const std::string& WebRequest::url() const noexcept { return _state ? _state->url : kEmpty; }
-const std::string& WebRequest::body() const noexcept { return _state ? _state->body : kEmpty; }
-bool WebRequest::isSent() const noexcept { return _state && _state->operation.IsSet(); }
-bool WebRequest::isDone() const noexcept { return _state && _state->done; }
-std::int64_t WebRequest::responseCode() const noexcept { return _state ? _state->responseCode : -1; }
+const std::string& WebRequest::method() const noexcept {
+    return _state ? _state->method : kEmpty;
+}
+const std::string& WebRequest::url() const noexcept {
+    return _state ? _state->url : kEmpty;
+}
+const std::string& WebRequest::body() const noexcept {
+    return _state ? _state->body : kEmpty;
+}
+bool WebRequest::isSent() const noexcept {
+    return _state && _state->sent;
+}
+bool WebRequest::isDone() const noexcept {
+    return _state && _state->done;
+}
+std::int64_t WebRequest::responseCode() const noexcept {
+    return _state ? _state->responseCode : -1;
+}
 WebRequestResult WebRequest::result() const noexcept {
     return _state ? _state->result : WebRequestResult::InProgress;
 }
-const std::string& WebRequest::text() const noexcept { return _state ? _state->text : kEmpty; }
-const std::string& WebRequest::error() const noexcept { return _state ? _state->error : kEmpty; }
+const std::string& WebRequest::text() const noexcept {
+    return _state ? _state->text : kEmpty;
+}
+const std::string& WebRequest::error() const noexcept {
+    return _state ? _state->error : kEmpty;
+}
 
 WebRequestAsyncOperation WebRequest::SendWebRequest() const {
-    if (!_state) throw InvalidOperationError("The web request is not set.");
-    if (_state->operation.IsSet()) throw InvalidOperationError("The web request was already sent.");
+    if (!_state)
+        throw InvalidOperationError("The web request is not set.");
+    if (_state->sent)
+        throw InvalidOperationError("The web request was already sent.");
+    _state->sent = true;
     _state->operation = AsyncOperation::Create();
     WebRequestAsyncOperation operation(_state->operation, _state);
     Backend().Send(*this);
@@ -91,15 +119,19 @@ void WebRequest::FailConnection(std::string error) const {
 }
 
 void WebRequest::Finish(std::int64_t responseCode, std::string text, std::string error, WebRequestResult result) const {
-    if (!_state) throw InvalidOperationError("The web request is not set.");
+    if (!_state)
+        throw InvalidOperationError("The web request is not set.");
     auto finish = [state = _state, responseCode, text = std::move(text), error = std::move(error), result]() mutable {
-        if (state->done) return;
+        if (state->done)
+            return;
         state->responseCode = responseCode;
         state->text = std::move(text);
         state->error = std::move(error);
         state->result = result;
         state->done = true;
-        if (state->operation.IsSet()) state->operation.Complete();
+        const AsyncOperation operation = std::exchange(state->operation, AsyncOperation());
+        if (operation.IsSet())
+            operation.Complete();
     };
     SynchronizationContext* main = SynchronizationContext::Main();
     if (main == nullptr || MainThread::IsMainThread()) {
@@ -112,12 +144,14 @@ void WebRequest::Finish(std::int64_t responseCode, std::string text, std::string
 WebRequestBackend& WebRequest::Backend() {
     BackendState& state = Backends();
     std::lock_guard lock(state.mutex);
-    if (!state.backend) state.backend = std::make_unique<RecordingWebRequestBackend>();
+    if (!state.backend)
+        state.backend = std::make_unique<RecordingWebRequestBackend>();
     return *state.backend;
 }
 
 void WebRequest::SetBackend(std::unique_ptr<WebRequestBackend> backend) {
-    if (!backend) throw ArgumentNullError("backend");
+    if (!backend)
+        throw ArgumentNullError("backend");
     BackendState& state = Backends();
     std::lock_guard lock(state.mutex);
     state.backend = std::move(backend);
@@ -125,7 +159,8 @@ void WebRequest::SetBackend(std::unique_ptr<WebRequestBackend> backend) {
 
 RecordingWebRequestBackend& WebRequest::Recording() {
     auto* recording = dynamic_cast<RecordingWebRequestBackend*>(&Backend());
-    if (recording == nullptr) throw InvalidOperationError("The web request backend is not the recording one.");
+    if (recording == nullptr)
+        throw InvalidOperationError("The web request backend is not the recording one.");
     return *recording;
 }
 
@@ -152,7 +187,8 @@ std::vector<WebRequest> RecordingWebRequestBackend::Pending() const {
     std::lock_guard lock(_mutex);
     std::vector<WebRequest> pending;
     for (const WebRequest& request : _sent) {
-        if (!request.isDone()) pending.push_back(request);
+        if (!request.isDone())
+            pending.push_back(request);
     }
     return pending;
 }

@@ -105,7 +105,8 @@ public:
     virtual void Send(const WebRequest& request) = 0;
 };
 
-// Keeps what was sent; a test answers the requests itself.
+// Keeps what was sent; a test answers the requests itself. Send may come from any thread; Pending
+// reads the requests' done flags, which are main-thread state, so read it on the main thread.
 class RecordingWebRequestBackend final : public WebRequestBackend {
 public:
     void Send(const WebRequest& request) override;

@@ -49,6 +49,7 @@ TEST_F(WebRequestTest, TheBackendsAnswerSetsTheResultsBeforeTheOperationComplete
         }
         EXPECT_TRUE(operation.isDone());
         EXPECT_TRUE(request.isDone());
+        EXPECT_TRUE(request.isSent());
         EXPECT_EQ(seenCodes, std::vector<std::int64_t>{c.code});
         EXPECT_EQ(request.result(), c.result);
         EXPECT_EQ(request.error().empty(), !c.hasError);
@@ -69,6 +70,7 @@ TEST_F(WebRequestTest, MisuseIsRefusedBeforeAnythingIsSent) {
     }
     EXPECT_THROW(WebRequest().SendWebRequest(), InvalidOperationError);
     const WebRequest request = WebRequest::Get("https://example.com");
+    EXPECT_FALSE(request.isSent());
     request.SendWebRequest();
     EXPECT_THROW(request.SendWebRequest(), InvalidOperationError);
     EXPECT_EQ(WebRequest::Recording().Sent().size(), 1u);
