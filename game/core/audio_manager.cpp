@@ -7,6 +7,8 @@
 #include "engine/reflect/type_builder.h"
 #include "engine/runtime/static_reset.h"
 #include "engine/runtime/time.h"
+#include "engine/scene/ref_field.h"
+#include "foundation/routine_utils.h"
 #include "game/core/audio_player.h"
 
 #include <algorithm>
@@ -17,6 +19,8 @@
 namespace Velmont {
 
 namespace {
+
+namespace RoutineUtils = Kestrov::EngineExtension::RoutineUtils;
 
 struct HubStatics {
     float musicVolume = 1.0f;
@@ -45,11 +49,6 @@ float TargetVolume(SoundType type) {
     }
 }
 
-engine::Routine ReleaseAfter(float seconds, std::function<void()> release) {
-    co_await engine::WaitSecondsRealtime{seconds};
-    release();
-}
-
 engine::Routine CrossFadeSteps(engine::Ref<engine::AudioSource> source, engine::Ref<engine::AudioClip> clip,
                                SoundType type, float speed, bool loop) {
     if (!source.IsAlive() || !clip.IsAlive() || !(speed > 0.0f)) {
@@ -60,7 +59,8 @@ engine::Routine CrossFadeSteps(engine::Ref<engine::AudioSource> source, engine::
         source->SetVolume(engine::Mathf::MoveTowards(source->volume(), 0.0f, speed * engine::Time::deltaTime()));
         co_await engine::NextFrame{};
     }
-    if (source.IsAlive()) source->SetVolume(0.0f);
+    if (source.IsAlive())
+        source->SetVolume(0.0f);
     co_await engine::NextFrame{};
 
     if (!source.IsAlive() || !clip.IsAlive()) {
@@ -77,14 +77,16 @@ engine::Routine CrossFadeSteps(engine::Ref<engine::AudioSource> source, engine::
             engine::Mathf::MoveTowards(source->volume(), TargetVolume(type), speed * engine::Time::deltaTime()));
         co_await engine::NextFrame{};
     }
-    if (source.IsAlive()) source->SetVolume(TargetVolume(type));
+    if (source.IsAlive())
+        source->SetVolume(TargetVolume(type));
     co_await engine::NextFrame{};
 }
 
 engine::Routine CrossFade(engine::Ref<engine::AudioSource> source, engine::Ref<engine::AudioClip> clip, SoundType type,
                           float speed, bool loop, std::function<void()> onEnded) {
     co_await CrossFadeSteps(std::move(source), std::move(clip), type, speed, loop);
-    if (onEnded) onEnded();
+    if (onEnded)
+        onEnded();
 }
 
 } // namespace
@@ -94,14 +96,18 @@ bool AudioManager::CountCopy(const engine::Ref<AudioManager>& hub, Map AudioMana
                              std::int32_t restrictionCount, const engine::AudioClip& clip) {
     Map& map = (*hub).*counts;
     const auto it = map.find(key);
-    if (it != map.end() && it->second >= restrictionCount) return false;
+    if (it != map.end() && it->second >= restrictionCount)
+        return false;
     ++map[key];
-    hub->StartRoutine(ReleaseAfter(clip.length(), [hub, counts, key] {
-        if (!hub.IsAlive()) return;
+    hub->StartRoutine(RoutineUtils::DelaySecondsRealtime(clip.length(), [hub, counts, key] {
+        if (!hub.IsAlive())
+            return;
         Map& current = (*hub).*counts;
         const auto entry = current.find(key);
-        if (entry == current.end()) return;
-        if (--entry->second <= 0) current.erase(entry);
+        if (entry == current.end())
+            return;
+        if (--entry->second <= 0)
+            current.erase(entry);
     }));
     return true;
 }
@@ -116,34 +122,46 @@ void AudioManager::Reflect(engine::TypeBuilder<AudioManager>& type) {
         .Field("_crossFadeSpeed", &AudioManager::_crossFadeSpeed);
 }
 
-float AudioManager::MusicVolume() { return Statics().musicVolume; }
+float AudioManager::MusicVolume() {
+    return Statics().musicVolume;
+}
 
 void AudioManager::SetMusicVolume(float value) {
-    if (std::isnan(value)) throw engine::ArgumentOutOfRangeError("value");
+    if (std::isnan(value))
+        throw engine::ArgumentOutOfRangeError("value");
     Statics().musicVolume = value;
 }
 
-float AudioManager::SFXVolume() { return Statics().sfxVolume; }
+float AudioManager::SFXVolume() {
+    return Statics().sfxVolume;
+}
 
 void AudioManager::SetSFXVolume(float value) {
-    if (std::isnan(value)) throw engine::ArgumentOutOfRangeError("value");
+    if (std::isnan(value))
+        throw engine::ArgumentOutOfRangeError("value");
     Statics().sfxVolume = value;
 }
 
 engine::Ref<AudioManager> AudioManager::Instance() {
     for (const engine::Ref<AudioManager>& hub : Statics().enabled) {
-        if (hub.IsAlive()) return hub;
+        if (hub.IsAlive())
+            return hub;
     }
     return {};
 }
 
-void AudioManager::SetMusicPlayer(engine::Ref<AudioPlayer> value) { _musicPlayer = std::move(value); }
+void AudioManager::SetMusicPlayer(engine::Ref<AudioPlayer> value) {
+    _musicPlayer = std::move(value);
+}
 
-void AudioManager::SetSFXPlayer(engine::Ref<AudioPlayer> value) { _SFXPlayer = std::move(value); }
+void AudioManager::SetSFXPlayer(engine::Ref<AudioPlayer> value) {
+    _SFXPlayer = std::move(value);
+}
 
 engine::Ref<AudioPlayer> AudioManager::GetPlayer(SoundType type, bool requireStandalone) {
     const engine::Ref<AudioManager> hub = Instance();
-    if (!hub.IsAlive()) return {};
+    if (!hub.IsAlive())
+        return {};
     engine::Ref<AudioPlayer> player;
     if (type == SoundType::Music) {
         player = hub->_musicPlayer;
@@ -152,39 +170,49 @@ engine::Ref<AudioPlayer> AudioManager::GetPlayer(SoundType type, bool requireSta
     } else {
         return {};
     }
-    if (requireStandalone && player.IsAlive() && !player->IsStandalonePlayer()) return {};
+    if (requireStandalone && player.IsAlive() && !player->IsStandalonePlayer())
+        return {};
     return player;
 }
 
 void AudioManager::PlayAudioOneShot(SoundType type, const engine::Ref<engine::AudioClip>& clip) {
-    if (!clip.IsAlive() || !Instance().IsAlive()) return;
-    if (AudioPlayer* player = GetPlayer(type, true).TryGet()) player->PlayAudioOneShot(clip);
+    if (!clip.IsAlive() || !Instance().IsAlive())
+        return;
+    if (AudioPlayer* player = GetPlayer(type, true).TryGet())
+        player->PlayAudioOneShot(clip);
 }
 
 void AudioManager::PlayAudioOneShotRestricted(SoundType type, const engine::Ref<engine::AudioClip>& clip,
                                               std::int32_t restrictionCount) {
     const engine::Ref<AudioManager> hub = Instance();
-    if (!clip.IsAlive() || restrictionCount < 1 || !hub.IsAlive()) return;
-    if (!CountCopy(hub, &AudioManager::_clipPlayRestricted, clip.InstanceId(), restrictionCount, *clip)) return;
+    if (!clip.IsAlive() || restrictionCount < 1 || !hub.IsAlive())
+        return;
+    if (!CountCopy(hub, &AudioManager::_clipPlayRestricted, clip.InstanceId(), restrictionCount, *clip))
+        return;
     PlayAudioOneShot(type, clip);
 }
 
 void AudioManager::PlayAudioOneShotTagRestricted(SoundType type, const engine::Ref<engine::AudioClip>& clip,
                                                  const std::string& tag, std::int32_t restrictionCount) {
     const engine::Ref<AudioManager> hub = Instance();
-    if (!clip.IsAlive() || tag.empty() || restrictionCount < 1 || !hub.IsAlive()) return;
-    if (!CountCopy(hub, &AudioManager::_clipTagPlayRestricted, tag, restrictionCount, *clip)) return;
+    if (!clip.IsAlive() || tag.empty() || restrictionCount < 1 || !hub.IsAlive())
+        return;
+    if (!CountCopy(hub, &AudioManager::_clipTagPlayRestricted, tag, restrictionCount, *clip))
+        return;
     PlayAudioOneShot(type, clip);
 }
 
 void AudioManager::PlayAudio(SoundType type, const engine::Ref<engine::AudioClip>& clip, bool loop) {
-    if (!clip.IsAlive() || !Instance().IsAlive()) return;
-    if (AudioPlayer* player = GetPlayer(type, true).TryGet()) player->PlayAudio(clip, loop);
+    if (!clip.IsAlive() || !Instance().IsAlive())
+        return;
+    if (AudioPlayer* player = GetPlayer(type, true).TryGet())
+        player->PlayAudio(clip, loop);
 }
 
 void AudioManager::PlayAudioCrossFade(SoundType type, const engine::Ref<engine::AudioClip>& clip, bool loop,
                                       std::function<void()> onCompleted) {
-    if (!clip.IsAlive() || !Instance().IsAlive()) return;
+    if (!clip.IsAlive() || !Instance().IsAlive())
+        return;
     if (AudioPlayer* player = GetPlayer(type, true).TryGet()) {
         player->PlayAudioCrossFade(clip, loop, std::move(onCompleted));
     }

@@ -20,7 +20,8 @@ void BattlePassSeason::OnAfterDeserialize() noexcept {
 std::unordered_set<std::int32_t>& BattlePassSeason::SetOf(bool paid) const {
     std::optional<std::unordered_set<std::int32_t>>& set = paid ? _paidSet : _freeSet;
     if (!set.has_value()) {
-        const std::vector<std::int32_t>& list = paid ? _listUnlockedBattlePassLevelPaid : _listUnlockedBattlePassLevelFree;
+        const std::vector<std::int32_t>& list =
+            paid ? _listUnlockedBattlePassLevelPaid : _listUnlockedBattlePassLevelFree;
         set.emplace(list.begin(), list.end());
     }
     return *set;

@@ -5,8 +5,7 @@
 namespace Velmont {
 
 void CombinationRecipe::Reflect(engine::TypeBuilder<CombinationRecipe>& type) {
-    type.Field("_listInputs", &CombinationRecipe::_listInputs)
-        .Field("_outputItem", &CombinationRecipe::_outputItem);
+    type.Field("_listInputs", &CombinationRecipe::_listInputs).Field("_outputItem", &CombinationRecipe::_outputItem);
 }
 
 } // namespace Velmont

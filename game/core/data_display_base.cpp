@@ -7,6 +7,7 @@
 #include "engine/base/number_format.h"
 #include "engine/base/time_span.h"
 #include "engine/reflect/type_builder.h"
+#include "engine/scene/ref_field.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -29,14 +30,16 @@ std::optional<std::string> TryFormat(const engine::Culture& culture, const std::
 
 // The steps every FormatData shares; `fallback` gives the value's default text.
 template <class Fallback>
-std::string FormatThrough(StringWithLocalization& format, const engine::Value& value,
-                          const engine::Culture* provider, Fallback&& fallback) {
+std::string FormatThrough(StringWithLocalization& format, const engine::Value& value, const engine::Culture* provider,
+                          Fallback&& fallback) {
     const std::string text = format.PollTextValue();
     if (!text.empty()) {
         if (provider != nullptr) {
-            if (std::optional<std::string> result = TryFormat(*provider, text, value)) return *result;
+            if (std::optional<std::string> result = TryFormat(*provider, text, value))
+                return *result;
         }
-        if (std::optional<std::string> result = TryFormat(engine::Culture::Current(), text, value)) return *result;
+        if (std::optional<std::string> result = TryFormat(engine::Culture::Current(), text, value))
+            return *result;
     }
     return fallback();
 }
@@ -72,9 +75,12 @@ std::string DataDisplayBase::FormatData(const engine::DateTime& value, const eng
 }
 
 void DataDisplayBase::OnValidate() {
-    if (!_richText.IsAlive()) _richText = GetComponent<engine::RichText>();
-    if (!_text.IsAlive()) _text = GetComponent<engine::Text>();
-    if (!_image.IsAlive()) _image = GetComponent<engine::Image>();
+    if (!_richText.IsAlive())
+        _richText = GetComponent<engine::RichText>();
+    if (!_text.IsAlive())
+        _text = GetComponent<engine::Text>();
+    if (!_image.IsAlive())
+        _image = GetComponent<engine::Image>();
     OnValidateEvent();
 }
 

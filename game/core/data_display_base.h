@@ -14,6 +14,7 @@
 #include "game/core/string_with_localization.h"
 
 #include <string>
+#include <utility>
 
 namespace engine {
 class Culture;

@@ -19,8 +19,7 @@ ExpirableBoolean AddTicks(std::int64_t a, std::int64_t b, bool useUTC) {
 } // namespace
 
 void ExpirableBoolean::Reflect(engine::TypeBuilder<ExpirableBoolean>& type) {
-    type.Field("_validUntil", &ExpirableBoolean::_validUntil)
-        .Field("_useUTC", &ExpirableBoolean::_useUTC);
+    type.Field("_validUntil", &ExpirableBoolean::_validUntil).Field("_useUTC", &ExpirableBoolean::_useUTC);
 }
 
 engine::DateTime ExpirableBoolean::ValidUntil() const {

@@ -1,8 +1,7 @@
-#include "game/core/expirable_boolean.h"
-
 #include "engine/base/clock.h"
 #include "engine/base/error.h"
-#include "game/core/test_registry.h"
+#include "game/core/core_test_fixture.h"
+#include "game/core/expirable_boolean.h"
 
 #include <gtest/gtest.h>
 

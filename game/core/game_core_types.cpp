@@ -1,9 +1,12 @@
 #include "game/core/game_core_types.h"
 
 #include "engine/reflect/type_registry.h"
+#include "engine/scene/behaviour.h"
+#include "engine/scene/scene_types.h"
 #include "foundation/serialized_key_value_pair.h"
 #include "game/core/battle_pass_season.h"
 #include "game/core/combination_recipe.h"
+#include "game/core/config_asset_types.h"
 #include "game/core/customer_needs.h"
 #include "game/core/expirable_boolean.h"
 #include "game/core/game_enums.h"
@@ -11,8 +14,11 @@
 #include "game/core/inventory_shelf.h"
 #include "game/core/item_batch.h"
 #include "game/core/item_data.h"
+#include "game/core/notify_analytics_types.h"
+#include "game/core/panel_audio_types.h"
 #include "game/core/player_data.h"
 #include "game/core/player_data_resource_pair.h"
+#include "game/core/skeleton_play_animation_sequence.h"
 
 namespace Velmont {
 
@@ -33,6 +39,13 @@ void RegisterGameCoreTypes(engine::TypeRegistry& registry) {
     registry.Register<PlayerDataResourcePair>("PlayerDataResourcePair");
     registry.Register<BattlePassSeason>("BattlePassSeason");
     registry.Register<PlayerData>("PlayerData");
+    if (registry.Find<engine::Behaviour>() == nullptr)
+        engine::RegisterSceneTypes(registry);
+    registry.Register<SkeletonPlayAnimationSequence::AnimationInfo>("SkeletonPlayAnimationSequence.AnimationInfo");
+    registry.Register<SkeletonPlayAnimationSequence>("SkeletonPlayAnimationSequence");
+    RegisterPanelAndAudioTypes(registry);
+    RegisterConfigAssetTypes(registry);
+    RegisterNotifyAndAnalyticsTypes(registry);
 }
 
 } // namespace Velmont

@@ -26,8 +26,7 @@ ENGINE_ENUM(ItemPowerUpType, None = 0, ItemOfTheDay = 1, DoublePrice = 2)
 ENGINE_ENUM(ElementStatus, Normal = 0, Highlighted = 1, Available = 2, NotAvailable = 3)
 ENGINE_ENUM(NeedsState, None = 0, Done = 1, Failed = 2)
 // Flags: a need's kind; combinations are stored as their integer.
-ENGINE_ENUM(CustomerNeedsType, None = 0, OutOfStockItem = 1, OverpricedItem = 2, BuyingAdditionalItem = 4,
-            BagType = 8)
+ENGINE_ENUM(CustomerNeedsType, None = 0, OutOfStockItem = 1, OverpricedItem = 2, BuyingAdditionalItem = 4, BagType = 8)
 // Stored in the save record; the game does not run a language choice.
 ENGINE_ENUM(GameLanguage, English = 0, Chinese = 1, Japanese = 2, German = 3)
 

@@ -12,8 +12,7 @@ GoodsItem::GoodsItem(std::string itemType, std::int32_t itemLevel)
     : _itemType(std::move(itemType)), _itemLevel(itemLevel) {}
 
 void GoodsItem::Reflect(engine::TypeBuilder<GoodsItem>& type) {
-    type.Field("_itemType", &GoodsItem::_itemType)
-        .Field("_itemLevel", &GoodsItem::_itemLevel);
+    type.Field("_itemType", &GoodsItem::_itemType).Field("_itemLevel", &GoodsItem::_itemLevel);
 }
 
 bool GoodsItem::Equals(const GoodsItem& other) const noexcept {

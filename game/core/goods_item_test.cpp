@@ -1,10 +1,9 @@
-#include "game/core/goods_item.h"
-
 #include "engine/reflect/type_registry.h"
 #include "engine/serial/record_json.h"
+#include "game/core/core_test_fixture.h"
 #include "game/core/customer_needs.h"
+#include "game/core/goods_item.h"
 #include "game/core/shelf_slot_id.h"
-#include "game/core/test_registry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 #include "game/core/interactable_tracking.h"
 
 #include "engine/reflect/type_builder.h"
+#include "engine/scene/ref_field.h"
 #include "engine/ui/selectable.h"
 
 #include <utility>
@@ -13,6 +14,7 @@ InteractableTracking::~InteractableTracking() = default;
 void InteractableTracking::Reflect(engine::TypeBuilder<InteractableTracking>& type) {
     type.Base<engine::Behaviour>()
         .Field("_targetSelectable", &InteractableTracking::_targetSelectable)
+        .Field("_onInteractable", &InteractableTracking::_onInteractable)
         .Method("InvokeEvents", &InteractableTracking::InvokeEvents);
 }
 
@@ -22,17 +24,21 @@ void InteractableTracking::SetTargetSelectable(engine::Ref<engine::Selectable> v
 
 void InteractableTracking::InvokeEvents() {
     const engine::Selectable* control = _targetSelectable.TryGet();
-    if (control == nullptr) return;
+    if (control == nullptr)
+        return;
     const bool interactable = control->interactable();
     _onInteractable.Invoke(interactable);
     _lastInteractable = interactable;
 }
 
-void InteractableTracking::Start() { InvokeEvents(); }
+void InteractableTracking::Start() {
+    InvokeEvents();
+}
 
 void InteractableTracking::Update() {
     const engine::Selectable* control = _targetSelectable.TryGet();
-    if (control != nullptr && control->interactable() != _lastInteractable) InvokeEvents();
+    if (control != nullptr && control->interactable() != _lastInteractable)
+        InvokeEvents();
 }
 
 } // namespace Velmont

@@ -33,7 +33,6 @@ protected:
 
 private:
     engine::Ref<engine::Selectable> _targetSelectable;
-    // Not a stored field yet: the typed events have no scene-data form.
     Kestrov::Utilities::BoolEventsGroup _onInteractable;
     bool _lastInteractable = false;
 };

@@ -7,8 +7,7 @@
 namespace Velmont {
 
 void InventoryShelf::Reflect(engine::TypeBuilder<InventoryShelf>& type) {
-    type.Field("_level", &InventoryShelf::_level)
-        .Field("_items", &InventoryShelf::_items);
+    type.Field("_level", &InventoryShelf::_level).Field("_items", &InventoryShelf::_items);
 }
 
 void InventoryShelf::SetLevel(std::int32_t level) noexcept {

@@ -21,8 +21,7 @@ bool ItemBatch::IsExpiredOn(std::int32_t day) const {
 }
 
 void GoodsItemBatch::Reflect(engine::TypeBuilder<GoodsItemBatch>& type) {
-    type.Base<ItemBatch>()
-        .Field("Item", &GoodsItemBatch::Item);
+    type.Base<ItemBatch>().Field("Item", &GoodsItemBatch::Item);
 }
 
 } // namespace Velmont

@@ -1,6 +1,7 @@
 #include "game/core/object_with_localized_string.h"
 
 #include "engine/reflect/type_builder.h"
+#include "engine/scene/ref_field.h"
 #include "engine/ui/text.h"
 
 namespace Velmont {
@@ -11,10 +12,13 @@ void ObjectWithLocalizedString<T>::ReflectTextObject(engine::TypeBuilder<Self>& 
     type.template Base<StringWithLocalization>().Field("_textObject", &ObjectWithLocalizedString::_textObject);
 }
 
-void TextWithLocalizedString::Reflect(engine::TypeBuilder<TextWithLocalizedString>& type) { ReflectTextObject(type); }
+void TextWithLocalizedString::Reflect(engine::TypeBuilder<TextWithLocalizedString>& type) {
+    ReflectTextObject(type);
+}
 
 void TextWithLocalizedString::SetTextToComponent(const std::string& text) {
-    if (engine::Text* component = _textObject.TryGet()) component->SetText(text);
+    if (engine::Text* component = _textObject.TryGet())
+        component->SetText(text);
 }
 
 void RichTextWithLocalizedString::Reflect(engine::TypeBuilder<RichTextWithLocalizedString>& type) {
@@ -22,7 +26,8 @@ void RichTextWithLocalizedString::Reflect(engine::TypeBuilder<RichTextWithLocali
 }
 
 void RichTextWithLocalizedString::SetTextToComponent(const std::string& text) {
-    if (engine::RichText* component = _textObject.TryGet()) component->SetText(text);
+    if (engine::RichText* component = _textObject.TryGet())
+        component->SetText(text);
 }
 
 } // namespace Velmont

@@ -25,9 +25,11 @@ public:
     // With a text component: waits for the lookup, then writes its result (also an empty one) when
     // the component still exists.
     virtual void ApplyStringToText() {
-        if (!_textObject.IsAlive()) return;
+        if (!_textObject.IsAlive())
+            return;
         WhenLookedUp([this](const std::string& text) {
-            if (_textObject.IsAlive()) SetTextToComponent(text);
+            if (_textObject.IsAlive())
+                SetTextToComponent(text);
         });
     }
     virtual void SetTextToComponent(const std::string& text) = 0;

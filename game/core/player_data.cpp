@@ -232,8 +232,8 @@ bool PlayerData::RestockItem(const GoodsItem& goods, std::shared_ptr<ItemBatch> 
         if (existing == nullptr || existing->ExpirationDay() != day)
             continue;
         // Both counts grow by the delivered amount (the new batch's initial count).
-        existing->SetInitialCount(SaturateToInt32(static_cast<std::int64_t>(existing->InitialCount()) +
-                                                  batch->InitialCount()));
+        existing->SetInitialCount(
+            SaturateToInt32(static_cast<std::int64_t>(existing->InitialCount()) + batch->InitialCount()));
         existing->Count = SaturateToInt32(static_cast<std::int64_t>(existing->Count) + batch->InitialCount());
         return true;
     }

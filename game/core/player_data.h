@@ -86,10 +86,15 @@ public:
     std::vector<PlayerDataResourcePair>& ListBasicResource() noexcept { return _listBasicResource; }
     const std::vector<PlayerDataResourcePair>& ListBasicResource() const noexcept { return _listBasicResource; }
     std::vector<std::string>& ListUnlockedStuffs() noexcept { return _listUnlockedStuffs; }
+    const std::vector<std::string>& ListUnlockedStuffs() const noexcept { return _listUnlockedStuffs; }
     std::vector<std::string>& ListUnlockedTutorial() noexcept { return _listUnlockedTutorial; }
     const std::vector<std::string>& ListUnlockedTutorial() const noexcept { return _listUnlockedTutorial; }
     std::vector<std::shared_ptr<BattlePassSeason>>& ListBattlePassSeasons() noexcept { return _listBattlePassSeasons; }
+    const std::vector<std::shared_ptr<BattlePassSeason>>& ListBattlePassSeasons() const noexcept {
+        return _listBattlePassSeasons;
+    }
     std::vector<std::int32_t>& ListUnlockedMetaPart() noexcept { return _listUnlockedMetaPart; }
+    const std::vector<std::int32_t>& ListUnlockedMetaPart() const noexcept { return _listUnlockedMetaPart; }
 
     std::int32_t MetaProgession() const noexcept { return _metaProgression; }
     void SetMetaProgession(std::int32_t value) noexcept { _metaProgression = value; }

@@ -1,9 +1,8 @@
-#include "game/core/player_data.h"
-
 #include "engine/reflect/serial_context.h"
 #include "engine/serial/record_json.h"
+#include "game/core/core_test_fixture.h"
+#include "game/core/player_data.h"
 #include "game/core/player_data_utils.h"
-#include "game/core/test_registry.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -27,15 +26,35 @@ std::vector<std::string> KeysOf(const Json& object) {
 }
 
 TEST_F(PlayerDataJsonTest, TopLevelKeysFollowTheSaveFileOrder) {
-    const std::vector<std::string> expected = {
-        "_playerDataVersion", "_playTime", "_sessionCount", "_tutorialLevel", "_currentPlayerLevel",
-        "_listItemsData", "_listShelfs", "_timeLostALife", "_latestProfits", "_listBasicResource",
-        "_metaProgression", "_isLanguageChosen", "_currentLanguage", "_timeUntilNoInfiniteLives",
-        "_timeUntilNoInfiniteVacuum", "_timeUntilNoInfiniteFreezeCount", "_timeUntilNoInfiniteHammerCount",
-        "_lastClaimOfflineReward", "_listUnlockedStuffs", "_listUnlockedTutorial", "_currentSeason",
-        "_listBattlePassSeasons", "_unlockBattlePassTutorial", "_unlockMetaTutorial",
-        "_unclaimedUpgradeHouseCount", "_currentMetaLevel", "_currentMetaScene", "_listUnlockedMetaPart",
-        "_doubleDiceCount"};
+    const std::vector<std::string> expected = {"_playerDataVersion",
+                                               "_playTime",
+                                               "_sessionCount",
+                                               "_tutorialLevel",
+                                               "_currentPlayerLevel",
+                                               "_listItemsData",
+                                               "_listShelfs",
+                                               "_timeLostALife",
+                                               "_latestProfits",
+                                               "_listBasicResource",
+                                               "_metaProgression",
+                                               "_isLanguageChosen",
+                                               "_currentLanguage",
+                                               "_timeUntilNoInfiniteLives",
+                                               "_timeUntilNoInfiniteVacuum",
+                                               "_timeUntilNoInfiniteFreezeCount",
+                                               "_timeUntilNoInfiniteHammerCount",
+                                               "_lastClaimOfflineReward",
+                                               "_listUnlockedStuffs",
+                                               "_listUnlockedTutorial",
+                                               "_currentSeason",
+                                               "_listBattlePassSeasons",
+                                               "_unlockBattlePassTutorial",
+                                               "_unlockMetaTutorial",
+                                               "_unclaimedUpgradeHouseCount",
+                                               "_currentMetaLevel",
+                                               "_currentMetaScene",
+                                               "_listUnlockedMetaPart",
+                                               "_doubleDiceCount"};
     const PlayerData record;
     const Json json = Json::parse(record.ToJson());
     EXPECT_EQ(KeysOf(json), expected);

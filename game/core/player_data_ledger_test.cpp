@@ -1,9 +1,8 @@
-#include "game/core/player_data_utils.h"
-
 #include "engine/base/clock.h"
 #include "engine/base/log.h"
+#include "game/core/core_test_fixture.h"
 #include "game/core/player_data.h"
-#include "game/core/test_registry.h"
+#include "game/core/player_data_utils.h"
 
 #include <gtest/gtest.h>
 
@@ -21,8 +20,9 @@ class LedgerTest : public testing::GameCoreTest {
 protected:
     void SetUp() override {
         testing::GameCoreTest::SetUp();
-        _subscription = PlayerData::OnResourceChanged.Subscribe(
-            [this](PlayerData& record, PlayerDataResources key) { _raised.push_back({&record, key}); });
+        _subscription = PlayerData::OnResourceChanged.Subscribe([this](PlayerData& record, PlayerDataResources key) {
+            _raised.push_back({&record, key});
+        });
     }
 
     double Amount(Key key) const { return PlayerDataUtils::GetResourceAsDouble(&_record, key).value(); }
@@ -122,8 +122,8 @@ TEST_F(LedgerTest, ConversionsTruncateAndMissingRecordsGiveNone) {
 
 TEST_F(LedgerTest, FailingListenerDoesNotDisturbTheCaller) {
     engine::LogCapture log;
-    engine::Subscription failing =
-        PlayerData::OnResourceChanged.Subscribe([](PlayerData&, PlayerDataResources) { throw std::runtime_error("x"); });
+    engine::Subscription failing = PlayerData::OnResourceChanged.Subscribe(
+        [](PlayerData&, PlayerDataResources) { throw std::runtime_error("x"); });
     EXPECT_NO_THROW(PlayerDataUtils::AddResourceOrCreate(&_record, Key::Coin, 5));
     EXPECT_EQ(Amount(Key::Coin), 5);
     EXPECT_EQ(log.Count(), 0);

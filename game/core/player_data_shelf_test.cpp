@@ -1,6 +1,5 @@
+#include "game/core/core_test_fixture.h"
 #include "game/core/player_data.h"
-
-#include "game/core/test_registry.h"
 
 #include <gtest/gtest.h>
 
@@ -32,13 +31,13 @@ TEST_F(ShelfTest, ShelfAcceptsByItsRules) {
     InventoryShelf shelf(3);
     EXPECT_TRUE(shelf.TryEquipItem(G("A"), -1));
     EXPECT_FALSE(shelf.TryEquipItem(GoodsItem("a", 1), -1));
-    EXPECT_TRUE(shelf.TryEquipItem(G("B"), 2));       // index 2 is past the placed goods: appended
-    EXPECT_TRUE(shelf.TryEquipItem(G("C"), 0));       // replaces A
+    EXPECT_TRUE(shelf.TryEquipItem(G("B"), 2)); // index 2 is past the placed goods: appended
+    EXPECT_TRUE(shelf.TryEquipItem(G("C"), 0)); // replaces A
     EXPECT_EQ(shelf.Items(), (Goods{G("C"), G("B")}));
-    EXPECT_FALSE(shelf.TryEquipItem(G("D"), 3));      // slot 3 is locked
+    EXPECT_FALSE(shelf.TryEquipItem(G("D"), 3)); // slot 3 is locked
     EXPECT_TRUE(shelf.TryEquipItem(G("D"), -1));
     EXPECT_TRUE(shelf.IsFull());
-    EXPECT_FALSE(shelf.TryEquipItem(G("E"), 0));      // full, even onto an occupied slot
+    EXPECT_FALSE(shelf.TryEquipItem(G("E"), 0)); // full, even onto an occupied slot
     EXPECT_EQ(shelf.GetItemAt(5), GoodsItem::Empty());
     EXPECT_TRUE(shelf.TryUnequipItem(GoodsItem("b", 1)));
     EXPECT_FALSE(shelf.TryUnequipItem(G("B")));
@@ -59,7 +58,7 @@ TEST_F(ShelfTest, PlacingNewGoodsUsesTheFirstShelfWithRoom) {
     EXPECT_FALSE(_record.EquipItem(G("D")));
     EXPECT_EQ(Items(0), Goods{G("A")});
     EXPECT_EQ(Items(1), (Goods{G("B"), G("C")}));
-    EXPECT_FALSE(_record.EquipItem(G("Locked")));   // no record
+    EXPECT_FALSE(_record.EquipItem(G("Locked"))); // no record
     EXPECT_EQ(_record.EquippedItemsCount(), 3);
     EXPECT_EQ(_record.UnlockedShelfSlotsCount(), 3);
     EXPECT_FALSE(_record.HasFreeEquipmentSlots());
@@ -71,8 +70,8 @@ TEST_F(ShelfTest, PlacingOnAGivenShelfAppendsAndRefusesLockedSlots) {
     // Slot 0 is taken: a goods that stands on no shelf is appended, it does not replace.
     EXPECT_TRUE(_record.EquipItem(G("B"), 0, 0));
     EXPECT_EQ(Items(0), (Goods{G("A"), G("B")}));
-    EXPECT_FALSE(_record.EquipItem(G("C"), 0, 3));   // locked slot
-    EXPECT_FALSE(_record.EquipItem(G("C"), 1, 0));   // no such shelf
+    EXPECT_FALSE(_record.EquipItem(G("C"), 0, 3)); // locked slot
+    EXPECT_FALSE(_record.EquipItem(G("C"), 1, 0)); // no such shelf
     EXPECT_EQ(Items(0), (Goods{G("A"), G("B")}));
     EXPECT_FALSE(_record.IsItemEquipped(G("C")));
 }
@@ -151,8 +150,8 @@ TEST_F(ShelfTest, SlotQueries) {
         bool valid;
     };
     const Case cases[] = {
-        {{0, 1}, false, true, true},  {{0, 2}, true, false, true},   {{0, 3}, false, false, true},
-        {{1, 5}, false, true, true},  {{1, 6}, false, false, false}, {{2, 0}, false, false, false},
+        {{0, 1}, false, true, true},    {{0, 2}, true, false, true},    {{0, 3}, false, false, true},
+        {{1, 5}, false, true, true},    {{1, 6}, false, false, false},  {{2, 0}, false, false, false},
         {{0, -1}, false, false, false}, {{-1, 0}, false, false, false},
     };
     for (const Case& c : cases) {

@@ -1,7 +1,6 @@
-#include "game/core/player_data.h"
-
 #include "engine/base/clock.h"
-#include "game/core/test_registry.h"
+#include "game/core/core_test_fixture.h"
+#include "game/core/player_data.h"
 
 #include <gtest/gtest.h>
 

@@ -16,9 +16,11 @@ void SafeAreaAdjuster::Reflect(engine::TypeBuilder<SafeAreaAdjuster>& type) {
 
 void SafeAreaAdjuster::UpdateArea() {
     auto* rect = dynamic_cast<engine::RectTransform*>(&transform());
-    if (rect == nullptr) return;
+    if (rect == nullptr)
+        return;
     const engine::Rect area = engine::Screen::safeArea();
-    if (area == _lastSaveArea) return;
+    if (area == _lastSaveArea)
+        return;
     const auto width = static_cast<float>(engine::Screen::width());
     const auto height = static_cast<float>(engine::Screen::height());
     rect->SetAnchorMin(engine::Vector2(area.x / width, area.y / height));
@@ -28,6 +30,8 @@ void SafeAreaAdjuster::UpdateArea() {
     _lastSaveArea = area;
 }
 
-void SafeAreaAdjuster::Update() { UpdateArea(); }
+void SafeAreaAdjuster::Update() {
+    UpdateArea();
+}
 
 } // namespace Velmont

@@ -24,13 +24,22 @@
 
 namespace Velmont {
 
+namespace detail {
+// Non-deduced, so that lambdas convert and U takes its default.
+template <class U>
+using SingletonMatch = std::type_identity_t<std::function<bool(const engine::Ref<U>&)>>;
+template <class U>
+using SingletonAction = std::type_identity_t<std::function<void(const engine::Ref<U>&)>>;
+} // namespace detail
+
 template <class T>
 class SingletonObject : public engine::Behaviour {
 public:
     // The first entry that is still alive; dead entries in front are dropped on the way.
     static engine::Ref<T> Instance() {
         std::vector<engine::Ref<T>>& list = ListInstances();
-        while (!list.empty() && !list.front().IsAlive()) list.erase(list.begin());
+        while (!list.empty() && !list.front().IsAlive())
+            list.erase(list.begin());
         return list.empty() ? engine::Ref<T>() : list.front();
     }
 
@@ -38,37 +47,44 @@ public:
     static engine::Ref<U> GetInstance() {
         static_assert(std::is_base_of_v<T, U>, "GetInstance<U>: U must derive from T");
         for (const engine::Ref<T>& entry : ListInstances()) {
-            if (entry.template Is<U>()) return entry.template As<U>();
+            if (entry.template Is<U>())
+                return entry.template As<U>();
         }
         return {};
     }
 
     template <class U = T>
-    static engine::Ref<U> Find(const std::function<bool(const engine::Ref<U>&)>& match) {
+    static engine::Ref<U> Find(const detail::SingletonMatch<U>& match) {
         static_assert(std::is_base_of_v<T, U>, "Find<U>: U must derive from T");
-        if (!match) return {};
+        if (!match)
+            return {};
         for (const engine::Ref<T>& entry : ListInstances()) {
-            if (!entry.template Is<U>()) continue;
+            if (!entry.template Is<U>())
+                continue;
             engine::Ref<U> typed = entry.template As<U>();
-            if (match(typed)) return typed;
+            if (match(typed))
+                return typed;
         }
         return {};
     }
 
     // Appends the live entries of type U that satisfy `match`, in list order.
     template <class U = T>
-    static void FindAll(const std::function<bool(const engine::Ref<U>&)>& match, std::vector<engine::Ref<U>>& list) {
+    static void FindAll(const detail::SingletonMatch<U>& match, std::vector<engine::Ref<U>>& list) {
         static_assert(std::is_base_of_v<T, U>, "FindAll<U>: U must derive from T");
-        if (!match) return;
+        if (!match)
+            return;
         for (const engine::Ref<T>& entry : ListInstances()) {
-            if (!entry.IsAlive() || !entry.template Is<U>()) continue;
+            if (!entry.IsAlive() || !entry.template Is<U>())
+                continue;
             engine::Ref<U> typed = entry.template As<U>();
-            if (match(typed)) list.push_back(std::move(typed));
+            if (match(typed))
+                list.push_back(std::move(typed));
         }
     }
 
     template <class U = T>
-    static std::vector<engine::Ref<U>> FindAll(const std::function<bool(const engine::Ref<U>&)>& match) {
+    static std::vector<engine::Ref<U>> FindAll(const detail::SingletonMatch<U>& match) {
         std::vector<engine::Ref<U>> list;
         FindAll<U>(match, list);
         return list;
@@ -76,12 +92,14 @@ public:
 
     // Over a copy of the list taken now, so `action` may enable or disable instances.
     template <class U = T>
-    static void ForEach(const std::function<void(const engine::Ref<U>&)>& action) {
+    static void ForEach(const detail::SingletonAction<U>& action) {
         static_assert(std::is_base_of_v<T, U>, "ForEach<U>: U must derive from T");
-        if (!action) return;
+        if (!action)
+            return;
         const std::vector<engine::Ref<T>> snapshot = ListInstances();
         for (const engine::Ref<T>& entry : snapshot) {
-            if (entry.template Is<U>()) action(entry.template As<U>());
+            if (entry.template Is<U>())
+                action(entry.template As<U>());
         }
     }
 

@@ -11,7 +11,8 @@ namespace {
 
 engine::Task<std::string> LookUp(std::shared_ptr<detail::LocalizedTextState> state, engine::LocalizedStringRef ref,
                                  std::string locale) {
-    if (state->isLoading) co_return state->cachedString;
+    if (state->isLoading)
+        co_return state->cachedString;
     state->isLoading = true;
     if (state->localeCode == locale) {
         // Looked up for this locale already.
@@ -33,7 +34,8 @@ engine::Task<std::string> LookUp(std::shared_ptr<detail::LocalizedTextState> sta
 engine::Task<void> ApplyWhenDone(engine::Task<std::string> lookup, std::weak_ptr<char> lifetime,
                                  std::function<void(const std::string&)> apply) {
     const std::string text = co_await std::move(lookup);
-    if (lifetime.expired()) co_return;
+    if (lifetime.expired())
+        co_return;
     apply(text);
 }
 
@@ -67,9 +69,11 @@ void StringWithLocalization::Reflect(engine::TypeBuilder<StringWithLocalization>
 }
 
 std::string StringWithLocalization::PollTextValue() {
-    if (_state->localeCode != LocaleCode()) _state->cachedString.clear();
+    if (_state->localeCode != LocaleCode())
+        _state->cachedString.clear();
     if (_state->cachedString.empty()) {
-        if (!_state->isLoading) GetLocalizedText().Forget();
+        if (!_state->isLoading)
+            GetLocalizedText().Forget();
         return _defaultText;
     }
     return _state->cachedString;
@@ -83,6 +87,8 @@ void StringWithLocalization::WhenLookedUp(std::function<void(const std::string&)
     ApplyWhenDone(GetLocalizedText(), _lifetime, std::move(apply)).Forget();
 }
 
-std::string StringWithLocalization::LocaleCode() { return engine::Localization::SelectedLocale(); }
+std::string StringWithLocalization::LocaleCode() {
+    return engine::Localization::SelectedLocale();
+}
 
 } // namespace Velmont

@@ -9,8 +9,6 @@
 // - A scene object that is unset or destroyed counts as missing, as for every engine reference.
 // - Deregister removes only the panel's own entry, so a second panel of the same object that is
 //   disabled does not take the first one out of the registry.
-// - The four events are not stored fields yet: the typed events have no scene-data form, so their
-//   listeners are added in code for now.
 // - OnValidate (the editor's validation) takes the canvas group of the panel's own scene object
 //   when none is set; there is no edit mode apart from play here, so it applies whenever scene
 //   building or a test validates the panel.
@@ -89,7 +87,8 @@ private:
 template <class T>
 engine::Ref<T> UIBase::Find(const engine::Ref<engine::SceneObject>& sceneObject) {
     static_assert(std::is_base_of_v<UIBase, T>, "Find<T>: T must derive from UIBase");
-    if (sceneObject.IsAlive()) return Find(sceneObject).template As<T>();
+    if (sceneObject.IsAlive())
+        return Find(sceneObject).template As<T>();
     return FindFirstRegistered([](const engine::Ref<UIBase>& panel) { return panel.template Is<T>(); })
         .template As<T>();
 }

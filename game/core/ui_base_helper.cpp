@@ -12,15 +12,18 @@ engine::Ref<UIBase> UIBaseHelper::FindUIBaseOn(const engine::Ref<engine::SceneOb
 
 engine::Ref<UIBase> UIBaseHelper::FindUIBaseOn(const engine::Ref<engine::Component>& component) {
     const engine::Component* owner = component.TryGet();
-    if (owner == nullptr) return {};
+    if (owner == nullptr)
+        return {};
     return UIBase::Find(owner->sceneObject());
 }
 
 void UIBaseHelper::SetShownState(const engine::Ref<UIBase>& ui, bool value, bool snap) {
     UIBase* panel = ui.TryGet();
-    if (panel == nullptr) return;
+    if (panel == nullptr)
+        return;
     panel->SetIsShown(value);
-    if (snap) panel->SnapShow();
+    if (snap)
+        panel->SnapShow();
 }
 
 bool UIBaseHelper::GetShownState(const engine::Ref<engine::SceneObject>& sceneObject) {

@@ -1,9 +1,13 @@
 #include "game/core/utils.h"
 
+#include "engine/anim/animator.h"
 #include "engine/base/format.h"
 #include "engine/base/number_format.h"
 #include "engine/base/numeric.h"
 #include "engine/base/random.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
+#include "engine/ui/text.h"
 
 #include <cmath>
 
@@ -90,6 +94,59 @@ float Utils::RandomGaussian(float minValue, float maxValue) {
     if (result > maxValue)
         return maxValue;
     return result;
+}
+
+engine::Vector3 Utils::GetRandomPosBasedOnTransform(const engine::Ref<engine::Transform>& t) {
+    const engine::Vector3 scale = t->lossyScale();
+    const engine::Vector3 position = t->position();
+    const float r1 = engine::Random::Range(-scale.x, scale.x);
+    const float r2 = engine::Random::Range(-scale.y, scale.y);
+    return engine::Vector3(position.x + r1 / 2.0f, position.y + r2 / 2.0f, position.z + scale.z);
+}
+
+void Utils::DestroyChildren(const engine::Ref<engine::Transform>& transform) {
+    engine::Transform* parent = transform.TryGet();
+    if (parent == nullptr)
+        return;
+    std::vector<engine::Ref<engine::SceneObject>> children;
+    for (int i = 0; i < parent->childCount(); ++i)
+        children.emplace_back(&parent->GetChild(i).sceneObject());
+    parent->DetachChildren();
+    for (const engine::Ref<engine::SceneObject>& child : children)
+        engine::Object::Destroy(child);
+}
+
+void Utils::DestroyChildren(const engine::Ref<engine::SceneObject>& sceneObject) {
+    if (engine::SceneObject* object = sceneObject.TryGet())
+        DestroyChildren(engine::Ref<engine::Transform>(&object->transform()));
+}
+
+void Utils::ExSetText(const engine::Ref<engine::Text>& text, const engine::Value& value) {
+    if (engine::Text* component = text.TryGet())
+        component->SetText(value.ToString());
+}
+
+void Utils::SetText(const engine::Ref<engine::RichText>& richText, const engine::Value& value) {
+    if (engine::RichText* component = richText.TryGet())
+        component->SetText(value.ToString());
+}
+
+bool Utils::IsPlayingAnimation(const engine::Ref<engine::Animator>& animator, const std::vector<std::string>* names,
+                               int layer) {
+    const engine::Animator* component = animator.TryGet();
+    if (component == nullptr)
+        return false;
+    return IsPlayingAnyAnimation(component->GetCurrentAnimatorStateInfo(layer), names);
+}
+
+bool Utils::IsPlayingAnyAnimation(const engine::AnimatorStateInfo& state, const std::vector<std::string>* names) {
+    if (names == nullptr)
+        return false;
+    for (const std::string& name : *names) {
+        if (!name.empty() && state.IsName(name))
+            return true;
+    }
+    return false;
 }
 
 void Utils::LogCaught(std::exception_ptr failure, bool logError) {

@@ -1,6 +1,7 @@
 #pragma once
 // Utils: the game's small static operations (number and duration texts, rounding, a clamped gaussian
-// random value, safe invocation of callbacks).
+// random value, safe invocation of callbacks, random positions, destroying children, setting texts and
+// animator state tests).
 //
 // Choices:
 // - ExToLower lower-cases with the invariant mapping of ASCII letters only (other bytes are kept).
@@ -10,11 +11,17 @@
 // - NumberToStringFilter takes the culture as a pointer; null means the device culture.
 // - JustInvoke logs a caught failure at error level with its message (what()); a failure that is
 //   not an std::exception is logged as "Unknown exception". logError defaults to true.
+// - Engine objects are passed as Refs (a pointer or reference converts); "missing" means unset or
+//   destroyed. GetRandomPosBasedOnTransform needs a live transform (MissingReferenceError otherwise).
+// - The 2D-physics look-ups (GetPhysicsSceneObjectFrom) wait for the engine's 2D physics.
 
 #include "engine/base/culture.h"
 #include "engine/base/date_time.h"
 #include "engine/base/log.h"
 #include "engine/base/time_span.h"
+#include "engine/base/value.h"
+#include "engine/math/vector3.h"
+#include "engine/scene/ref.h"
 
 #include <concepts>
 #include <cstdint>
@@ -24,6 +31,16 @@
 #include <string_view>
 #include <type_traits>
 #include <utility>
+#include <vector>
+
+namespace engine {
+class Animator;
+class RichText;
+class SceneObject;
+class Text;
+class Transform;
+struct AnimatorStateInfo;
+} // namespace engine
 
 namespace Velmont {
 
@@ -66,11 +83,31 @@ public:
         return value.has_value() ? *value : target;
     }
 
+    // --- Scene objects, texts and animators ---
+
+    // World position plus half of a uniform draw in [-scale, scale] on x and on y (drawn in that
+    // order from the engine generator), and z raised by the world scale's z.
+    static engine::Vector3 GetRandomPosBasedOnTransform(const engine::Ref<engine::Transform>& t);
+    // Detaches every child at once (the parent shows none from now on), then destroys each one that
+    // was alive at the end of the frame. Nothing for a missing object.
+    static void DestroyChildren(const engine::Ref<engine::Transform>& transform);
+    static void DestroyChildren(const engine::Ref<engine::SceneObject>& sceneObject);
+
+    // The value's text (none gives the empty text) on a live text component.
+    static void ExSetText(const engine::Ref<engine::Text>& text, const engine::Value& value);
+    static void SetText(const engine::Ref<engine::RichText>& richText, const engine::Value& value);
+
+    // A live animator whose current state on `layer` has one of the non-empty names.
+    static bool IsPlayingAnimation(const engine::Ref<engine::Animator>& animator, const std::vector<std::string>* names,
+                                   int layer);
+    // False for a missing list.
+    static bool IsPlayingAnyAnimation(const engine::AnimatorStateInfo& state, const std::vector<std::string>* names);
+
     // --- Callbacks ---
     // The callback runs when it is set; anything it throws is caught and, with logError, logged.
 
     template <class F>
-        requires std::invocable<F&>
+    requires std::invocable<F&>
     static void JustInvoke(F&& action, bool logError = true) {
         if (!IsSet(action))
             return;
@@ -82,7 +119,7 @@ public:
     }
 
     template <class F, class A>
-        requires std::invocable<F&, A&>
+    requires std::invocable<F&, A&>
     static void JustInvoke(F&& action, A&& args, bool logError) {
         if (!IsSet(action))
             return;
@@ -94,7 +131,7 @@ public:
     }
 
     template <class F, class A, class B>
-        requires std::invocable<F&, A&, B&>
+    requires std::invocable<F&, A&, B&>
     static void JustInvoke(F&& action, A&& args, B&& args2, bool logError) {
         if (!IsSet(action))
             return;
@@ -107,9 +144,10 @@ public:
 
     // The function's result, or defaultValue when the function is missing or fails.
     template <class F, class R>
-        requires std::invocable<F&> && (!std::is_void_v<std::invoke_result_t<F&>>) &&
-                 (!std::invocable<F&, R&>) && std::convertible_to<std::invoke_result_t<F&>, std::decay_t<R>>
-    static std::decay_t<R> JustInvoke(F&& func, R&& defaultValue, bool logError) {
+    requires std::invocable<F&> &&
+        (!std::is_void_v<std::invoke_result_t<F&>>)&&(!std::invocable<F&, R&>)&&std::convertible_to<
+            std::invoke_result_t<F&>, std::decay_t<R>> static std::decay_t<R> JustInvoke(F&& func, R&& defaultValue,
+                                                                                         bool logError) {
         if (!IsSet(func))
             return std::forward<R>(defaultValue);
         try {

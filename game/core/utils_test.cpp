@@ -1,9 +1,8 @@
-#include "game/core/utils.h"
-
 #include "engine/base/culture.h"
 #include "engine/base/log.h"
 #include "engine/base/random.h"
-#include "game/core/test_registry.h"
+#include "game/core/core_test_fixture.h"
+#include "game/core/utils.h"
 
 #include <gtest/gtest.h>
 
@@ -24,10 +23,10 @@ TEST_F(UtilsTest, NumberToStringFilterAbbreviatesByMagnitude) {
     };
     // "0.#" above a thousand, "0.##" below; rounding drops trailing zeros.
     const Case cases[] = {
-        {999, "999"},           {1500, "1.5k"},        {2000000, "2M"},          {-1500, "-1.5k"},
-        {999999, "1000k"},      {12.5, "12.5"},        {0, "0"},                 {1e9, "1B"},
-        {3.14159e9, "3.1B"},    {1234.5678, "1.2k"},   {999.999, "1000"},        {-999.999, "-1000"},
-        {0.125, "0.13"},        {1e3, "1k"},           {-2.5e6, "-2.5M"},        {1e12, "1000B"},
+        {999, "999"},        {1500, "1.5k"},      {2000000, "2M"},   {-1500, "-1.5k"},
+        {999999, "1000k"},   {12.5, "12.5"},      {0, "0"},          {1e9, "1B"},
+        {3.14159e9, "3.1B"}, {1234.5678, "1.2k"}, {999.999, "1000"}, {-999.999, "-1000"},
+        {0.125, "0.13"},     {1e3, "1k"},         {-2.5e6, "-2.5M"}, {1e12, "1000B"},
     };
     const engine::Culture& invariant = engine::Culture::Invariant();
     for (const Case& c : cases) {
@@ -84,8 +83,8 @@ TEST_F(UtilsTest, RoundFractionFloorsWithoutDecimalsAndRoundsHalvesToEven) {
         double expected;
     };
     const Case cases[] = {
-        {2.5, 0, 2.0},     {2.7, 0, 2.0},   {-2.5, 0, -3.0}, {2.345, 1, 2.3}, {-2.25, 1, -2.2},
-        {0.125, 2, 0.12},  {0.135, 2, 0.14}, {2.7, -3, 2.0},  {0.0, 3, 0.0},   {1.5, 1, 1.5},
+        {2.5, 0, 2.0},    {2.7, 0, 2.0},    {-2.5, 0, -3.0}, {2.345, 1, 2.3}, {-2.25, 1, -2.2},
+        {0.125, 2, 0.12}, {0.135, 2, 0.14}, {2.7, -3, 2.0},  {0.0, 3, 0.0},   {1.5, 1, 1.5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.number) + " @" + std::to_string(c.digits));

@@ -1,7 +1,7 @@
 #pragma once
-// Test fixture of game_core: the global type registry filled with the engine's, the foundation's and
-// this library's types; a fixed clock on a UTC local zone; the engine random state, the culture,
-// every static event and the log's sinks reset before and after each test.
+// Test fixture of game_core's plain records (no world): every static reset before and after each test
+// (engine::testing::ResetStatics), the global type registry filled with the engine's, the foundation's
+// and this library's types, and a clock standing still at kNowTicks on a UTC local zone.
 
 #include "engine/base/clock.h"
 
