@@ -578,17 +578,20 @@ Ref<Object> AssetStore::LoadErased(std::string_view key, const detail::AssetType
     if (!bytes)
         return fail("Missing asset '" + ownedKey + "' (" + typeName + "): no file at " + file.path.string());
     file.bytes = std::move(*bytes);
-    if (!_loading.insert(ownedKey).second) {
+    // A key may hold assets of several types (a picture is both a texture and a sprite, and the
+    // sprite's loader asks for the texture), so the guard is on key and type together.
+    const std::string guard = ownedKey + '\n' + typeName;
+    if (!_loading.insert(guard).second) {
         return fail("Cannot load '" + ownedKey + "' (" + typeName + "): it refers to itself");
     }
     std::unique_ptr<Object> asset;
     try {
         asset = loader(*this, file);
     } catch (const std::exception& e) {
-        _loading.erase(ownedKey);
+        _loading.erase(guard);
         return fail("Cannot load '" + ownedKey + "' (" + typeName + "): " + e.what());
     }
-    _loading.erase(ownedKey);
+    _loading.erase(guard);
     if (!asset || !type.isA(*asset)) {
         return fail("Cannot load '" + ownedKey + "' (" + typeName + "): the loader made no " + typeName);
     }

@@ -167,7 +167,7 @@ private:
     std::map<std::string, TemplateEntry, std::less<>> _templates;
     std::unordered_map<std::type_index, Loader> _loaders;
     std::map<std::string, std::string, std::less<>> _addresses;
-    std::set<std::string, std::less<>> _loading; // keys whose loader runs (a cycle guard)
+    std::set<std::string, std::less<>> _loading; // key and type of each loader that runs (a cycle guard)
     bool _catalogRead = false;
     // Expires with the store, so a pending operation never touches a destroyed store.
     std::shared_ptr<AssetStore*> _alive;

@@ -139,6 +139,15 @@ TEST_F(AssetStoreTest, LoadsContentFilesAsAssetsKeptByKey) {
     EXPECT_FALSE(left.IsAlive());
 }
 
+TEST_F(AssetStoreTest, PictureLoadsAsASpriteBeforeItsTexture) {
+    Write("sprites/dot.pam", EncodePam(1, 1, {255, 255, 255, 255}));
+
+    Ref<Sprite> sprite = Store().Load<Sprite>("sprites/dot.pam");
+    ASSERT_TRUE(sprite) << "the sprite's own request for the texture under the same key is no cycle";
+    EXPECT_EQ(sprite->texture(), Store().Find<Texture2D>("sprites/dot.pam"));
+    EXPECT_FALSE(log().Contains("refers to itself"));
+}
+
 TEST_F(AssetStoreTest, MaterialCopyHasItsOwnIdentityAndProperties) {
     auto source = Object::New<Material>("UI/Default", "Focus");
     source->SetInt("_StencilComp", 8);
