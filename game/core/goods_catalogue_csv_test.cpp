@@ -64,9 +64,13 @@ protected:
 };
 
 TEST_F(GoodsCatalogueCsvTest, ImportUpdatesMatchingRowsAndKeepsTheFileLoadable) {
-    WriteContent("config/goods_catalogue.csv", std::string(kHeader) + "1,MILK,Fresh milk,3,2,1,4,10,0,dairy\n"
-                                                                      "2,bread,,5,3,2,3,0,1,\n"
-                                                                      "3,cheese,Cheese,1,1,1,1,1,1,x\n");
+    // With the byte-order mark a spreadsheet writes first, before a member's column.
+    const std::string table = "\xEF\xBB\xBF"
+                              "item,Id,ItemName,LevelUnlock,Rank,i,ExpireDate,SpoilRate,StoreUpgrade,tag\n"
+                              "MILK,1,Fresh milk,3,2,1,4,10,0,dairy\n"
+                              "bread,2,,5,3,2,3,0,1,\n"
+                              "cheese,3,Cheese,1,1,1,1,1,1,x\n";
+    WriteContent("config/goods_catalogue.csv", table);
     const std::string csvPath = (contentRoot() / "config/goods_catalogue.csv").string();
 
     ASSERT_EQ(Run({csvPath}), 0) << err; // the default catalogue, under the content root
