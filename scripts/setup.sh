@@ -14,6 +14,7 @@ packages=(
     nlohmann-json3-dev
     libsdl2-dev
     libsdl2-mixer-dev
+    libbox2d-dev
 )
 
 missing=()

@@ -27,6 +27,12 @@
 
 namespace engine {
 
+class Collider2D;
+class Collision2D;
+namespace detail {
+struct Physics2DCallbacks;
+} // namespace detail
+
 class Behaviour : public Component {
 public:
     ~Behaviour() override;
@@ -66,12 +72,21 @@ protected:
     virtual void OnTransformParentChanged() {}
     virtual void OnTransformChildrenChanged() {}
     virtual void OnRectTransformDimensionsChange() {}
+    // 2D contacts (engine/physics2d), sent to every awoken behaviour, enabled or not, of the collider's
+    // scene object and of its body's scene object.
+    virtual void OnTriggerEnter2D(Collider2D& other) { (void)other; }
+    virtual void OnTriggerStay2D(Collider2D& other) { (void)other; }
+    virtual void OnTriggerExit2D(Collider2D& other) { (void)other; }
+    virtual void OnCollisionEnter2D(Collision2D& collision) { (void)collision; }
+    virtual void OnCollisionStay2D(Collision2D& collision) { (void)collision; }
+    virtual void OnCollisionExit2D(Collision2D& collision) { (void)collision; }
 
 private:
     friend class World;
     friend class SceneObject;
     friend class Transform;
     friend class RectTransform;
+    friend struct detail::Physics2DCallbacks;
 
     enum Phase : std::uint8_t { kFixedUpdate = 0, kUpdate = 1, kLateUpdate = 2, kStart = 3, kPhaseCount = 4 };
 

@@ -10,6 +10,7 @@
 #include "game/core/customer_needs.h"
 #include "game/core/expirable_boolean.h"
 #include "game/core/game_enums.h"
+#include "game/core/game_manager_types.h"
 #include "game/core/goods_item.h"
 #include "game/core/inventory_shelf.h"
 #include "game/core/item_batch.h"
@@ -46,6 +47,7 @@ void RegisterGameCoreTypes(engine::TypeRegistry& registry) {
     RegisterPanelAndAudioTypes(registry);
     RegisterConfigAssetTypes(registry);
     RegisterNotifyAndAnalyticsTypes(registry);
+    RegisterGameManagerTypes(registry);
 }
 
 } // namespace Velmont

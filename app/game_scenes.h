@@ -1,0 +1,27 @@
+#pragma once
+// The game's build list, as C++ scene builders (one file each): "Preloader" (the first scene: the
+// preloader, a game manager and the audio hub kept across loads), "Main Menu" and "Gameplay" (a game
+// manager each). They hold only what the start-up and scene flow need; the screens and the store day
+// add their objects to these builders as they land.
+
+#include "engine/scene/scene.h"
+
+#include <string_view>
+
+namespace Velmont::Stockvale::App {
+
+inline constexpr std::string_view kPreloaderScene = "Preloader";
+// The game settings asset every manager is given, as its scene data would name it.
+inline constexpr std::string_view kGameSettingsKey = "config/GameSettings.json";
+
+void BuildPreloaderScene(engine::Scene scene);
+void BuildMainMenuScene(engine::Scene scene);
+void BuildGameplayScene(engine::Scene scene);
+
+// The game manager object every scene holds (its settings asset from the content).
+void AddGameManagerObject();
+
+// Appends the three scenes to the build list, the preloader first.
+void RegisterGameScenes();
+
+} // namespace Velmont::Stockvale::App

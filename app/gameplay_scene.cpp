@@ -1,0 +1,10 @@
+#include "app/game_scenes.h"
+
+namespace Velmont::Stockvale::App {
+
+void BuildGameplayScene(engine::Scene scene) {
+    (void)scene;
+    AddGameManagerObject();
+}
+
+} // namespace Velmont::Stockvale::App

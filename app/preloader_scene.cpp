@@ -1,0 +1,19 @@
+#include "app/game_scenes.h"
+#include "engine/scene/object.h"
+#include "engine/scene/scene_object.h"
+#include "game/core/audio_manager.h"
+#include "game/core/preloader.h"
+
+namespace Velmont::Stockvale::App {
+
+void BuildPreloaderScene(engine::Scene scene) {
+    (void)scene;
+    engine::SceneObject::Create("Preloader")->AddComponent<Preloader>();
+    AddGameManagerObject();
+    // The audio hub lives for the whole run.
+    const engine::Ref<engine::SceneObject> audio = engine::SceneObject::Create("Audio Manager");
+    audio->AddComponent<AudioManager>();
+    engine::Object::DontDestroyOnLoad(audio);
+}
+
+} // namespace Velmont::Stockvale::App

@@ -1,0 +1,110 @@
+// The save file against raw file access: a large save record (200 goods records with three stock
+// batches each, 20 full shelves) saved as the game manager saves it (record JSON written atomically)
+// and loaded as it loads it (the file read whole and laid over a record), against writing and reading
+// the same bytes without the JSON. The ratio is the cost the record format adds to the file access.
+
+#include "engine/base/file_io.h"
+#include "engine/reflect/reflect_types.h"
+#include "engine/reflect/type_registry.h"
+#include "engine/scene/scene_types.h"
+#include "engine/serial/record_json.h"
+#include "foundation/foundation_types.h"
+#include "game/core/game_core_types.h"
+#include "game/core/player_data.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace {
+
+void RegisterOnce() {
+    static const bool registered = [] {
+        engine::TypeRegistry& registry = engine::TypeRegistry::Global();
+        engine::RegisterReflectTypes(registry);
+        engine::RegisterSceneTypes(registry);
+        Kestrov::RegisterFoundationTypes(registry);
+        Velmont::RegisterGameCoreTypes(registry);
+        return true;
+    }();
+    (void)registered;
+}
+
+std::unique_ptr<Velmont::PlayerData> LargeRecord() {
+    auto record = std::make_unique<Velmont::PlayerData>();
+    record->SetPlayerDataVersion(Velmont::PlayerData::kCurrentVersion);
+    record->SetPlayTime(12345.678901234);
+    for (int shelf = 0; shelf < 20; ++shelf)
+        record->UnlockShelf()->SetLevel(Velmont::kMaxShelfItemCount);
+    for (int i = 0; i < 200; ++i) {
+        const Velmont::GoodsItem goods("goods_" + std::to_string(i), 1 + i % 5);
+        record->AddItem(goods, 1 + i % 7);
+        for (int batch = 0; batch < 3; ++batch)
+            record->RestockItem(goods, 5 + batch, batch == 0 ? std::nullopt : std::optional<int>(10 + batch));
+        record->EquipItem(goods, -1, -1); // the first 120 fill the shelves
+    }
+    record->SetLastClaimOfflineReward(engine::DateTime(638'409'168'000'000'000));
+    return record;
+}
+
+std::filesystem::path BenchFile(const char* name) {
+    return std::filesystem::temp_directory_path() / name;
+}
+
+void BM_SaveRecord(benchmark::State& state) {
+    RegisterOnce();
+    const auto record = LargeRecord();
+    const std::filesystem::path path = BenchFile("tillstorm-save-bench-record");
+    for (auto _ : state)
+        engine::WriteRecordFile(path, *record);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(std::filesystem::file_size(path)));
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_SaveRecord)->Unit(benchmark::kMicrosecond);
+
+void BM_WriteSameBytesRaw(benchmark::State& state) {
+    RegisterOnce();
+    const std::string bytes = engine::WriteRecordJson(*LargeRecord());
+    const std::filesystem::path path = BenchFile("tillstorm-save-bench-raw");
+    for (auto _ : state)
+        engine::WriteWholeFileAtomic(path, bytes);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(bytes.size()));
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_WriteSameBytesRaw)->Unit(benchmark::kMicrosecond);
+
+void BM_LoadRecord(benchmark::State& state) {
+    RegisterOnce();
+    const std::filesystem::path path = BenchFile("tillstorm-load-bench-record");
+    engine::WriteRecordFile(path, *LargeRecord());
+    for (auto _ : state) {
+        Velmont::PlayerData record;
+        const std::optional<std::string> text = engine::ReadWholeFile(path);
+        record.FromJson(*text);
+        benchmark::DoNotOptimize(record.ItemsCount());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(std::filesystem::file_size(path)));
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_LoadRecord)->Unit(benchmark::kMicrosecond);
+
+void BM_ReadSameBytesRaw(benchmark::State& state) {
+    RegisterOnce();
+    const std::filesystem::path path = BenchFile("tillstorm-load-bench-raw");
+    engine::WriteWholeFileAtomic(path, engine::WriteRecordJson(*LargeRecord()));
+    for (auto _ : state) {
+        const std::optional<std::string> text = engine::ReadWholeFile(path);
+        benchmark::DoNotOptimize(text->size());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(std::filesystem::file_size(path)));
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_ReadSameBytesRaw)->Unit(benchmark::kMicrosecond);
+
+} // namespace

@@ -1,0 +1,153 @@
+#pragma once
+// Private to engine/physics2d (it includes Box2D): the Box2D world behind the components of the
+// current World, made when the first body or collider takes part and freed with that World (its
+// physics-step hook owns it).
+//
+// Each fixed step: bring bodies and colliders up to date with their transforms, apply the pending
+// moves, step Box2D, write dynamic and kinematic poses back, then find the contacts and raise their
+// callbacks. Contacts are kept per collider pair in an ordered map, so callbacks come in the order of
+// the pairs' instance ids (exits, then enters, then stays), each to the lower id's side first.
+//
+// Trigger contacts are found by testing each trigger's outline against the colliders the broad phase
+// finds near it (any pair that is not static on both sides), since Box2D makes no contacts between a
+// kinematic and a static body; solid contacts are Box2D's touching contacts.
+
+#include "engine/math/quaternion.h"
+#include "engine/physics2d/collider_shape2d.h"
+#include "engine/scene/ref.h"
+
+#include <box2d/box2d.h>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <tuple>
+#include <vector>
+
+namespace engine {
+class Collider2D;
+class Rigidbody2D;
+class Transform;
+} // namespace engine
+
+namespace engine::detail {
+
+struct Pose2D {
+    float x = 0.0f;
+    float y = 0.0f;
+    float angle = 0.0f; // radians, counterclockwise
+    bool operator==(const Pose2D&) const = default;
+};
+
+// The transform's world pose in the plane (the angle of its right axis).
+Pose2D ReadPose(const Transform& transform);
+// The rotation about z that turns x by `radians` towards y.
+Quaternion PlanarRotation(float radians);
+
+struct BodyRecord2D {
+    Rigidbody2D* component = nullptr;
+    b2Body* body = nullptr;
+    Pose2D lastPose; // where the transform was left after the last sync or write-back
+    std::optional<b2Vec2> moveTarget;
+    std::optional<float> moveAngle;
+    // The settings last given to Box2D.
+    int appliedType = -1;
+    float appliedMass = 0.0f;
+    bool massDirty = true;
+};
+
+struct ColliderRecord2D {
+    Collider2D* component = nullptr;
+    BodyRecord2D* owner = nullptr; // the attached body, or null when standing alone
+    b2Body* lone = nullptr;        // the collider's own static body when standing alone
+    Pose2D lonePose;
+    std::vector<b2Fixture*> fixtures;
+    ColliderShape2D built; // the outline the fixtures were made from, in the body's frame
+    bool builtTrigger = false;
+    bool hasBuilt = false;
+
+    b2Body* Body() const noexcept { return owner != nullptr ? owner->body : lone; }
+};
+
+class Physics2DWorld {
+public:
+    enum class Kind : std::uint8_t { Collision = 0, Trigger = 1 };
+    struct PairKey {
+        std::uint32_t low;
+        std::uint32_t high;
+        Kind kind;
+        auto operator<=>(const PairKey&) const = default;
+    };
+    struct Pair {
+        Ref<Collider2D> low;
+        Ref<Collider2D> high;
+        Ref<Rigidbody2D> lowBody;
+        Ref<Rigidbody2D> highBody;
+        b2Vec2 normal{0.0f, 0.0f}; // from low towards high
+        std::vector<b2Vec2> points;
+        std::vector<float> separations;
+        // Each side's enter callbacks ran (a side's exit and stays follow only its enter).
+        bool enteredLow = false;
+        bool enteredHigh = false;
+        bool injected = false;
+    };
+
+    Physics2DWorld();
+    ~Physics2DWorld();
+
+    // The physics world of the current World, made on first use (InvalidOperationError without a World).
+    static Physics2DWorld& Current();
+    // Null when none was made for the current World.
+    static Physics2DWorld* TryCurrent() noexcept;
+    // The nearest taking-part body on the collider's scene object or its ancestors.
+    static BodyRecord2D* FindOwner(const Collider2D& collider);
+
+    void RegisterBody(Rigidbody2D& body);
+    void UnregisterBody(Rigidbody2D& body);
+    void RegisterCollider(Collider2D& collider);
+    void UnregisterCollider(Collider2D& collider);
+
+    // The Box2D body of a taking-part component, made if needed; null otherwise.
+    b2Body* NativeBody(const Rigidbody2D& body);
+    void ApplyBodySettings(BodyRecord2D& record);
+    // Ends the contacts of every collider attached to the body (simulated turned off).
+    void EndContactsOfBody(const BodyRecord2D& record);
+    // Writes the body's pose to its transform now (after a teleport by the body).
+    void WritePose(BodyRecord2D& record);
+
+    void Sync();
+    void FixedStep(float dt);
+
+    // Colliders whose outline overlaps `shape` placed at `xf`, ordered by instance id.
+    std::vector<Collider2D*> Query(const b2Shape& shape, const b2Transform& xf, int layerMask);
+    std::vector<Collider2D*> QueryPoint(const b2Vec2& point, int layerMask);
+    bool ColliderOverlapsPoint(const ColliderRecord2D& record, const b2Vec2& point) const;
+    // The world box of the collider's outline; false when it has no fixtures.
+    bool ColliderBounds(const ColliderRecord2D& record, b2AABB& box) const;
+
+    void InjectBegin(Collider2D& a, Collider2D& b);
+    void InjectEnd(Collider2D& a, Collider2D& b);
+
+private:
+    void SyncBody(BodyRecord2D& record);
+    void SyncCollider(ColliderRecord2D& record);
+    void CreateBody(BodyRecord2D& record);
+    void DestroyFixtures(ColliderRecord2D& record);
+    void BuildFixtures(ColliderRecord2D& record, const ColliderShape2D& shape, bool trigger);
+    void ApplyMass(BodyRecord2D& record);
+    void WriteBack();
+    std::map<PairKey, Pair> FindContacts();
+    void Dispatch(std::map<PairKey, Pair> current);
+    // Removes the matching pairs and raises their exits (those that were entered).
+    void EndContactsWhere(const std::function<bool(const PairKey&)>& match);
+    Pair MakePair(const ColliderRecord2D& low, const ColliderRecord2D& high) const;
+
+    b2World _world;
+    std::map<std::uint32_t, std::unique_ptr<BodyRecord2D>> _bodies;        // by instance id
+    std::map<std::uint32_t, std::unique_ptr<ColliderRecord2D>> _colliders; // by instance id
+    std::map<PairKey, Pair> _contacts;
+};
+
+} // namespace engine::detail

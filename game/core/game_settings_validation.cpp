@@ -1,0 +1,56 @@
+#include "game/core/game_settings_validation.h"
+
+#include "engine/base/date_time.h"
+#include "game/core/game_settings.h"
+#include "game/core/player_data.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace Velmont::Stockvale {
+
+namespace {
+
+bool AnyGoodsOnShelves(const PlayerData& record) {
+    for (const std::shared_ptr<InventoryShelf>& shelf : record.ListShelfs()) {
+        if (shelf == nullptr)
+            continue;
+        for (const GoodsItem& goods : shelf->Items()) {
+            if (goods.IsValid())
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+void ValidatePlayerData(const GameSettings& settings, PlayerData* record) {
+    if (record == nullptr)
+        return;
+    const PlayerData& defaults = settings.DefaultPlayerData();
+
+    std::vector<std::shared_ptr<InventoryShelf>>& shelves = record->ListShelfs();
+    std::erase(shelves, nullptr);
+    if (shelves.empty())
+        record->UnlockShelf();
+
+    for (const std::shared_ptr<ItemData>& item : defaults.ListItemsData()) {
+        if (item != nullptr && record->GetItem(item->Item()) == nullptr)
+            record->AddItem(item->Clone());
+    }
+
+    if (!AnyGoodsOnShelves(*record)) {
+        for (const std::shared_ptr<InventoryShelf>& shelf : defaults.ListShelfs()) {
+            if (shelf == nullptr)
+                continue;
+            for (const GoodsItem& goods : shelf->Items())
+                record->EquipItem(goods, -1, -1); // refusals are ignored
+        }
+    }
+
+    if (!record->LastClaimOfflineRewardTicks().has_value())
+        record->SetLastClaimOfflineReward(engine::DateTime::Now());
+}
+
+} // namespace Velmont::Stockvale
