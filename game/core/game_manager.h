@@ -287,7 +287,8 @@ public:
     // The shelf's next locked slot, charged and saved as above.
     static bool UnlockShelfSlot(std::int32_t shelfIndex);
     // Appends at or beyond the goods on the shelf, else replaces; nothing for an empty goods, a
-    // missing shelf or a position outside 0 .. capacity - 1 (3 while no slot is unlocked, else 6).
+    // missing shelf, a position outside 0 .. capacity - 1 (3 while no slot is unlocked, else 6), a
+    // locked slot, or goods that already stand on a shelf elsewhere.
     static void PutItemInShelf(const GoodsItem& goods, std::int32_t shelfIndex, std::int32_t position);
 
     // --- Power-ups ---

@@ -438,7 +438,16 @@ void GameManager::PutItemInShelf(const GoodsItem& goods, std::int32_t shelfIndex
     const std::int32_t capacity = shelf->Level() < 1 ? 3 : PlayerData::MAX_SHELF_ITEM_COUNT;
     if (position >= capacity)
         return;
+    // Goods never go into a locked slot, and a goods already on a shelf is not placed a second time
+    // (putting it back where it stands is no change): either would leave a shelf the saved record
+    // cannot hold.
     std::vector<GoodsItem>& items = shelf->Items();
+    const std::size_t slot = std::min(static_cast<std::size_t>(position), items.size());
+    if (slot >= static_cast<std::size_t>(std::max(shelf->Level(), 0)))
+        return;
+    const bool samePlace = slot < items.size() && items[slot] == goods;
+    if (!samePlace && Record().IsItemEquipped(goods))
+        return;
     if (static_cast<std::size_t>(position) >= items.size())
         items.push_back(goods);
     else

@@ -722,13 +722,16 @@ TEST_F(GameManagerEconomyTest, PutItemInShelfAppendsOrReplaces) {
         {"beyond the count appends", 4, {a, b}, x, 5, {a, b, x}},
         {"at 0 replaces the first", 4, {a, b}, x, 0, {x, b}},
         {"inside replaces", 4, {a, b, c3}, x, 1, {a, x, c3}},
-        {"a locked slot is no obstacle", 1, {a}, x, 5, {a, x}},
+        {"a locked slot is refused", 1, {a}, x, 5, {a}},
+        {"the first locked slot is refused", 2, {a, b}, x, 2, {a, b}},
         {"6 is past a shelf's capacity", 6, {a}, x, 6, {a}},
         {"negative position", 4, {a}, x, -1, {a}},
         {"empty goods", 4, {a}, GoodsItem(), 1, {a}},
-        {"no unlocked slot: capacity 3", 0, {}, x, 2, {x}},
+        {"no unlocked slot takes nothing", 0, {}, x, 2, {}},
         {"no unlocked slot: position 3", 0, {}, x, 3, {}},
-        {"already placed goods are not checked", 4, {a, b}, a, 2, {a, b, a}},
+        {"goods already on the shelf are not placed twice", 4, {a, b}, a, 2, {a, b}},
+        {"letter case does not make other goods", 4, {a, b}, GoodsItem("A", 1), 2, {a, b}},
+        {"putting goods back where they stand", 4, {a, b}, a, 0, {a, b}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
