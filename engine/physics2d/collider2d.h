@@ -9,8 +9,14 @@
 //   next physics step or query; a shape too small for Box2D (a side below 0.005) takes no part.
 // - Overlaps (triggers, queries, OverlapPoint) use the exact outline; a point or shape on the outline
 //   overlaps. Solid contacts come from Box2D, whose polygons carry a 0.01 skin.
+// - Contact callbacks (Behaviour::OnTriggerEnter2D and the rest) follow each physics step, pair by
+//   pair in the order of the colliders' instance ids: exits, then enters, then stays; the lower id's
+//   side first. Each side goes to every awoken behaviour, enabled or not, of the collider's scene
+//   object, then of its body's scene object when that is another one. A trigger contact needs a
+//   trigger on either side and a body that is not static on at least one; solid contacts need a
+//   dynamic body. Colliders of one body never touch each other.
 // - Disabling or destroying a collider ends its contacts at once: exit callbacks run before OnDisable
-//   returns, on both sides.
+//   returns, on both sides (a side that never saw the enter gets no exit).
 // - bounds() is the world box of the outline (z from the transform, no depth); a zero box at the
 //   transform while the collider takes no part.
 

@@ -19,7 +19,9 @@ EdgeCollider2D::EdgeCollider2D() = default;
 EdgeCollider2D::~EdgeCollider2D() = default;
 
 void EdgeCollider2D::Reflect(TypeBuilder<EdgeCollider2D>& type) {
-    type.Base<Collider2D>().Field("_points", &EdgeCollider2D::_points).Field("_edgeRadius", &EdgeCollider2D::_edgeRadius);
+    type.Base<Collider2D>()
+        .Field("_points", &EdgeCollider2D::_points)
+        .Field("_edgeRadius", &EdgeCollider2D::_edgeRadius);
 }
 
 void EdgeCollider2D::SetPoints(std::vector<Vector2> value) {

@@ -6,7 +6,9 @@
 #include "engine/physics2d/physics2d_world.h"
 #include "engine/runtime/static_reset.h"
 
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 namespace engine {
@@ -19,6 +21,7 @@ struct Settings {
     int velocityIterations = 8;
     int positionIterations = 3;
     bool queriesHitTriggers = true;
+    std::array<std::uint32_t, 32> ignoredLayers{}; // bit j of row i: layers i and j do not touch
 };
 
 Settings& CurrentSettings() {
@@ -130,6 +133,28 @@ bool Physics2D::queriesHitTriggers() {
 
 void Physics2D::SetQueriesHitTriggers(bool value) {
     WritableSettings().queriesHitTriggers = value;
+}
+
+void Physics2D::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
+    if (layer1 < 0 || layer1 > 31)
+        throw ArgumentOutOfRangeError("layer1");
+    if (layer2 < 0 || layer2 > 31)
+        throw ArgumentOutOfRangeError("layer2");
+    auto& rows = WritableSettings().ignoredLayers;
+    const std::uint32_t bit1 = 1u << layer1;
+    const std::uint32_t bit2 = 1u << layer2;
+    rows[static_cast<std::size_t>(layer1)] =
+        ignore ? rows[static_cast<std::size_t>(layer1)] | bit2 : rows[static_cast<std::size_t>(layer1)] & ~bit2;
+    rows[static_cast<std::size_t>(layer2)] =
+        ignore ? rows[static_cast<std::size_t>(layer2)] | bit1 : rows[static_cast<std::size_t>(layer2)] & ~bit1;
+}
+
+bool Physics2D::GetIgnoreLayerCollision(int layer1, int layer2) {
+    if (layer1 < 0 || layer1 > 31)
+        throw ArgumentOutOfRangeError("layer1");
+    if (layer2 < 0 || layer2 > 31)
+        throw ArgumentOutOfRangeError("layer2");
+    return (CurrentSettings().ignoredLayers[static_cast<std::size_t>(layer1)] >> layer2) & 1u;
 }
 
 void Physics2D::SyncTransforms() {

@@ -2,8 +2,8 @@
 // Physics2D: the 2D physics settings and overlap queries.
 //
 // Choices:
-// - The settings (gravity, iterations, queriesHitTriggers) are process-wide, reset for tests with the
-//   other statics (engine::StaticResets, "engine.physics2d").
+// - The settings (gravity, iterations, queriesHitTriggers, the layer contact matrix) are process-wide,
+//   reset for tests with the other statics (engine::StaticResets, "engine.physics2d").
 // - Queries bring every collider up to date with its transform first, then test exact outlines (see
 //   collider2d.h). Results are ordered by the colliders' instance ids, so they repeat from run to run;
 //   the single-result forms give the first of that order. A layer mask selects the colliders whose
@@ -38,6 +38,10 @@ public:
     static void SetPositionIterations(int value);
     static bool queriesHitTriggers();
     static void SetQueriesHitTriggers(bool value);
+    // The layer contact matrix: colliders on two ignoring layers get no contacts (trigger or solid).
+    // ArgumentOutOfRangeError("layer1") / ("layer2") outside 0..31.
+    static void IgnoreLayerCollision(int layer1, int layer2, bool ignore = true);
+    static bool GetIgnoreLayerCollision(int layer1, int layer2);
 
     // Moves every body and collider whose transform changed to where the transform says.
     static void SyncTransforms();

@@ -14,6 +14,8 @@
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
 
+#include <box2d/b2_distance.h>
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -118,8 +120,12 @@ bool FixturesOverlap(const b2Fixture& a, const b2Fixture& b) {
     return false;
 }
 
-ColliderRecord2D* RecordOf(const b2Fixture& fixture) {
+ColliderRecord2D* RecordOf(b2Fixture& fixture) {
     return reinterpret_cast<ColliderRecord2D*>(fixture.GetUserData().pointer);
+}
+
+bool LayersIgnore(const ColliderRecord2D& a, const ColliderRecord2D& b) {
+    return Physics2D::GetIgnoreLayerCollision(a.component->sceneObject().layer(), b.component->sceneObject().layer());
 }
 
 template <class F>
@@ -211,7 +217,8 @@ void RaiseSide(const Physics2DWorld::Pair& pair, Physics2DWorld::Kind kind, bool
     if (self == nullptr || !side.other.IsAlive())
         return;
     std::vector<Ref<Behaviour>> targets = self->sceneObject().GetComponents<Behaviour>();
-    if (const Rigidbody2D* body = side.selfBody.TryGet(); body != nullptr && &body->sceneObject() != &self->sceneObject()) {
+    if (const Rigidbody2D* body = side.selfBody.TryGet();
+        body != nullptr && &body->sceneObject() != &self->sceneObject()) {
         for (const Ref<Behaviour>& b : body->sceneObject().GetComponents<Behaviour>())
             targets.push_back(b);
     }
@@ -263,7 +270,16 @@ Quaternion PlanarRotation(float radians) {
     return Quaternion::Euler(0.0f, 0.0f, sign * radians * (180.0f / std::numbers::pi_v<float>));
 }
 
-Physics2DWorld::Physics2DWorld() : _world(b2Vec2(0.0f, Physics2D::kDefaultGravityY)) {}
+Physics2DWorld::Physics2DWorld() : _world(b2Vec2(0.0f, Physics2D::kDefaultGravityY)) {
+    _world.SetContactListener(&_layerFilter);
+}
+
+void Physics2DWorld::LayerFilter::PreSolve(b2Contact* contact, const b2Manifold*) {
+    const ColliderRecord2D* a = RecordOf(*contact->GetFixtureA());
+    const ColliderRecord2D* b = RecordOf(*contact->GetFixtureB());
+    if (a != nullptr && b != nullptr && LayersIgnore(*a, *b))
+        contact->SetEnabled(false);
+}
 
 Physics2DWorld::~Physics2DWorld() = default;
 
@@ -454,6 +470,9 @@ void Physics2DWorld::SyncBody(BodyRecord2D& record) {
     if (pose == record.lastPose || !IsFinite(pose))
         return;
     record.body->SetTransform(b2Vec2(pose.x, pose.y), pose.angle);
+    // A sleeping body would not see the contacts of its new place.
+    if (record.body->GetType() != b2_staticBody)
+        record.body->SetAwake(true);
     record.lastPose = pose;
 }
 
@@ -514,7 +533,8 @@ void Physics2DWorld::BuildFixtures(ColliderRecord2D& record, const ColliderShape
             if (!EdgeIsUsable(piece.points))
                 break;
             b2EdgeShape edge;
-            edge.SetTwoSided(b2Vec2(piece.points[0].x, piece.points[0].y), b2Vec2(piece.points[1].x, piece.points[1].y));
+            edge.SetTwoSided(b2Vec2(piece.points[0].x, piece.points[0].y),
+                             b2Vec2(piece.points[1].x, piece.points[1].y));
             edge.m_radius = b2_polygonRadius + shape.rounding;
             def.shape = &edge;
             record.fixtures.push_back(body->CreateFixture(&def));
@@ -686,6 +706,8 @@ std::map<Physics2DWorld::PairKey, Physics2DWorld::Pair> Physics2DWorld::FindCont
                         return;
                     if (body->GetType() == b2_staticBody && otherBody->GetType() == b2_staticBody)
                         return;
+                    if (LayersIgnore(self, *other))
+                        return;
                     const std::uint32_t otherId = other->component->GetInstanceId();
                     const PairKey key{std::min(id, otherId), std::max(id, otherId), Kind::Trigger};
                     if (found.contains(key) || !FixturesOverlap(*fixture, candidate))
@@ -697,9 +719,10 @@ std::map<Physics2DWorld::PairKey, Physics2DWorld::Pair> Physics2DWorld::FindCont
     }
 
     for (b2Contact* contact = _world.GetContactList(); contact != nullptr; contact = contact->GetNext()) {
-        const b2Fixture* fa = contact->GetFixtureA();
-        const b2Fixture* fb = contact->GetFixtureB();
-        if (!contact->IsTouching() || fa->IsSensor() || fb->IsSensor())
+        b2Fixture* fa = contact->GetFixtureA();
+        b2Fixture* fb = contact->GetFixtureB();
+        // Disabled: the layer filter turned it off for this step.
+        if (!contact->IsTouching() || !contact->IsEnabled() || fa->IsSensor() || fb->IsSensor())
             continue;
         const ColliderRecord2D* ra = RecordOf(*fa);
         const ColliderRecord2D* rb = RecordOf(*fb);
@@ -811,7 +834,7 @@ void Physics2DWorld::InjectBegin(Collider2D& a, Collider2D& b) {
     if (a._record == nullptr || b._record == nullptr)
         throw InvalidOperationError("Both colliders must take part (enabled and active) to begin a contact.");
     if (&a == &b)
-        throw ArgumentError("b", "A collider cannot touch itself.");
+        throw ArgumentError("A collider cannot touch itself.", "b");
     const std::uint32_t ida = a.GetInstanceId();
     const std::uint32_t idb = b.GetInstanceId();
     const Kind kind = a._isTrigger || b._isTrigger ? Kind::Trigger : Kind::Collision;

@@ -144,6 +144,13 @@ private:
     void EndContactsWhere(const std::function<bool(const PairKey&)>& match);
     Pair MakePair(const ColliderRecord2D& low, const ColliderRecord2D& high) const;
 
+    // Turns off Box2D's solid contacts between layers that ignore each other, step by step.
+    class LayerFilter final : public b2ContactListener {
+    public:
+        void PreSolve(b2Contact* contact, const b2Manifold* oldManifold) override;
+    };
+
+    LayerFilter _layerFilter;
     b2World _world;
     std::map<std::uint32_t, std::unique_ptr<BodyRecord2D>> _bodies;        // by instance id
     std::map<std::uint32_t, std::unique_ptr<ColliderRecord2D>> _colliders; // by instance id

@@ -20,6 +20,7 @@
 #include "game/core/player_data.h"
 #include "game/core/player_data_resource_pair.h"
 #include "game/core/skeleton_play_animation_sequence.h"
+#include "game/core/utility_component_types.h"
 
 namespace Velmont {
 
@@ -48,6 +49,7 @@ void RegisterGameCoreTypes(engine::TypeRegistry& registry) {
     RegisterConfigAssetTypes(registry);
     RegisterNotifyAndAnalyticsTypes(registry);
     RegisterGameManagerTypes(registry);
+    RegisterUtilityComponentTypes(registry);
 }
 
 } // namespace Velmont

@@ -5,6 +5,9 @@
 #include "engine/base/number_format.h"
 #include "engine/base/numeric.h"
 #include "engine/base/random.h"
+#include "engine/physics2d/collider2d.h"
+#include "engine/physics2d/collision2d.h"
+#include "engine/physics2d/rigidbody2d.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "engine/ui/text.h"
@@ -119,6 +122,21 @@ void Utils::DestroyChildren(const engine::Ref<engine::Transform>& transform) {
 void Utils::DestroyChildren(const engine::Ref<engine::SceneObject>& sceneObject) {
     if (engine::SceneObject* object = sceneObject.TryGet())
         DestroyChildren(engine::Ref<engine::Transform>(&object->transform()));
+}
+
+engine::Ref<engine::SceneObject> Utils::GetPhysicsSceneObjectFrom(const engine::Collision2D& collision) {
+    if (const engine::Rigidbody2D* body = collision.rigidbody().TryGet())
+        return engine::Ref<engine::SceneObject>(&body->sceneObject());
+    return collision.sceneObject();
+}
+
+engine::Ref<engine::SceneObject> Utils::GetPhysicsSceneObjectFrom(const engine::Ref<engine::Collider2D>& collider) {
+    const engine::Collider2D* c = collider.TryGet();
+    if (c == nullptr)
+        return {};
+    if (const engine::Rigidbody2D* body = c->attachedRigidbody().TryGet())
+        return engine::Ref<engine::SceneObject>(&body->sceneObject());
+    return engine::Ref<engine::SceneObject>(&c->sceneObject());
 }
 
 void Utils::ExSetText(const engine::Ref<engine::Text>& text, const engine::Value& value) {

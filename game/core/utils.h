@@ -13,7 +13,8 @@
 //   not an std::exception is logged as "Unknown exception". logError defaults to true.
 // - Engine objects are passed as Refs (a pointer or reference converts); "missing" means unset or
 //   destroyed. GetRandomPosBasedOnTransform needs a live transform (MissingReferenceError otherwise).
-// - The 2D-physics look-ups (GetPhysicsSceneObjectFrom) wait for the engine's 2D physics.
+// - GetPhysicsSceneObjectFrom takes the collision by reference (a contact always exists) and the
+//   collider as a Ref (unset or destroyed is missing).
 
 #include "engine/base/culture.h"
 #include "engine/base/date_time.h"
@@ -35,6 +36,8 @@
 
 namespace engine {
 class Animator;
+class Collider2D;
+class Collision2D;
 class RichText;
 class SceneObject;
 class Text;
@@ -92,6 +95,12 @@ public:
     // was alive at the end of the frame. Nothing for a missing object.
     static void DestroyChildren(const engine::Ref<engine::Transform>& transform);
     static void DestroyChildren(const engine::Ref<engine::SceneObject>& sceneObject);
+
+    // The colliding body's scene object when the collision has a live one, else the scene object the
+    // collision reports.
+    static engine::Ref<engine::SceneObject> GetPhysicsSceneObjectFrom(const engine::Collision2D& collision);
+    // Unset for a missing collider; else its attached body's scene object, or its own.
+    static engine::Ref<engine::SceneObject> GetPhysicsSceneObjectFrom(const engine::Ref<engine::Collider2D>& collider);
 
     // The value's text (none gives the empty text) on a live text component.
     static void ExSetText(const engine::Ref<engine::Text>& text, const engine::Value& value);
