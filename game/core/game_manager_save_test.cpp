@@ -8,6 +8,7 @@
 #include "game/core/game_manager.h"
 #include "game/core/game_manager_globals.h"
 #include "game/core/game_manager_test_fixture.h"
+#include "game/core/save_file_keys_test_data.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -57,35 +58,7 @@ TEST_F(GameManagerSaveTest, SaveFileHoldsTheRecordKeysInOrderWithTheirNestedForm
     const std::optional<std::string> text = ReadSave();
     ASSERT_TRUE(text.has_value());
     const Json file = Json::parse(*text);
-    EXPECT_EQ(Keys(file), (std::vector<std::string>{"_playerDataVersion",
-                                                    "_playTime",
-                                                    "_sessionCount",
-                                                    "_tutorialLevel",
-                                                    "_currentPlayerLevel",
-                                                    "_listItemsData",
-                                                    "_listShelfs",
-                                                    "_timeLostALife",
-                                                    "_latestProfits",
-                                                    "_listBasicResource",
-                                                    "_metaProgression",
-                                                    "_isLanguageChosen",
-                                                    "_currentLanguage",
-                                                    "_timeUntilNoInfiniteLives",
-                                                    "_timeUntilNoInfiniteVacuum",
-                                                    "_timeUntilNoInfiniteFreezeCount",
-                                                    "_timeUntilNoInfiniteHammerCount",
-                                                    "_lastClaimOfflineReward",
-                                                    "_listUnlockedStuffs",
-                                                    "_listUnlockedTutorial",
-                                                    "_currentSeason",
-                                                    "_listBattlePassSeasons",
-                                                    "_unlockBattlePassTutorial",
-                                                    "_unlockMetaTutorial",
-                                                    "_unclaimedUpgradeHouseCount",
-                                                    "_currentMetaLevel",
-                                                    "_currentMetaScene",
-                                                    "_listUnlockedMetaPart",
-                                                    "_doubleDiceCount"}));
+    EXPECT_EQ(Keys(file), testdata::SaveFileTopLevelKeys());
 
     struct Case {
         const char* where;

@@ -3,6 +3,7 @@
 #include "game/core/core_test_fixture.h"
 #include "game/core/player_data.h"
 #include "game/core/player_data_utils.h"
+#include "game/core/save_file_keys_test_data.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -26,35 +27,7 @@ std::vector<std::string> KeysOf(const Json& object) {
 }
 
 TEST_F(PlayerDataJsonTest, TopLevelKeysFollowTheSaveFileOrder) {
-    const std::vector<std::string> expected = {"_playerDataVersion",
-                                               "_playTime",
-                                               "_sessionCount",
-                                               "_tutorialLevel",
-                                               "_currentPlayerLevel",
-                                               "_listItemsData",
-                                               "_listShelfs",
-                                               "_timeLostALife",
-                                               "_latestProfits",
-                                               "_listBasicResource",
-                                               "_metaProgression",
-                                               "_isLanguageChosen",
-                                               "_currentLanguage",
-                                               "_timeUntilNoInfiniteLives",
-                                               "_timeUntilNoInfiniteVacuum",
-                                               "_timeUntilNoInfiniteFreezeCount",
-                                               "_timeUntilNoInfiniteHammerCount",
-                                               "_lastClaimOfflineReward",
-                                               "_listUnlockedStuffs",
-                                               "_listUnlockedTutorial",
-                                               "_currentSeason",
-                                               "_listBattlePassSeasons",
-                                               "_unlockBattlePassTutorial",
-                                               "_unlockMetaTutorial",
-                                               "_unclaimedUpgradeHouseCount",
-                                               "_currentMetaLevel",
-                                               "_currentMetaScene",
-                                               "_listUnlockedMetaPart",
-                                               "_doubleDiceCount"};
+    const std::vector<std::string>& expected = testdata::SaveFileTopLevelKeys();
     const PlayerData record;
     const Json json = Json::parse(record.ToJson());
     EXPECT_EQ(KeysOf(json), expected);
