@@ -18,4 +18,14 @@ ArgumentOutOfRangeError::ArgumentOutOfRangeError(std::string paramName)
 ArgumentOutOfRangeError::ArgumentOutOfRangeError(std::string paramName, std::string message)
     : ArgumentError(std::move(message), std::move(paramName)) {}
 
+std::string ExceptionText(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "unknown exception";
+    }
+}
+
 } // namespace engine

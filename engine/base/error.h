@@ -62,4 +62,7 @@ ENGINE_DECLARE_ERROR(IoError, "I/O error occurred.");
 
 #undef ENGINE_DECLARE_ERROR
 
+// The message of a caught exception for a log line: what() of a std::exception, else "unknown exception".
+std::string ExceptionText(const std::exception_ptr& error);
+
 } // namespace engine

@@ -11,16 +11,6 @@ namespace engine {
 
 namespace {
 RoutineScheduler* g_current = nullptr;
-
-std::string ExceptionText(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "unknown exception";
-    }
-}
 } // namespace
 
 namespace detail {

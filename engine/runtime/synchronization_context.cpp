@@ -32,16 +32,6 @@ struct SynchronizationContext::SendWait {
 
 namespace {
 std::atomic<SynchronizationContext*> g_main{nullptr};
-
-std::string ExceptionText(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "unknown exception";
-    }
-}
 } // namespace
 
 SynchronizationContext::SynchronizationContext() = default;

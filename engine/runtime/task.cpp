@@ -12,14 +12,7 @@ void TaskStateBase::ReportIfStray() noexcept {
     if (status != TaskStatus::Faulted || observed || !detached)
         return;
     observed = true;
-    std::string text = "[Task] Unobserved exception: ";
-    try {
-        std::rethrow_exception(exception);
-    } catch (const std::exception& e) {
-        text += e.what();
-    } catch (...) {
-        text += "unknown exception";
-    }
+    const std::string text = "[Task] Unobserved exception: " + ExceptionText(exception);
     try {
         Log::Error(text);
     } catch (...) {
