@@ -28,45 +28,42 @@ Material::Material(std::string shaderName, std::string name)
     : Object(std::move(name)), _shaderName(std::move(shaderName)) {}
 
 Material::Material(const Material& source)
-    : Object(source.name()), _shaderName(source._shaderName), _floats(source._floats), _ints(source._ints),
-      _colors(source._colors), _vectors(source._vectors), _textures(source._textures), _offsets(source._offsets),
+    : Object(source.name()), _shaderName(source._shaderName), _values(source._values), _offsets(source._offsets),
       _scales(source._scales) {}
 
 bool Material::HasProperty(std::string_view property) const {
-    return _floats.contains(property) || _ints.contains(property) || _colors.contains(property) ||
-           _vectors.contains(property) || _textures.contains(property) || _offsets.contains(property) ||
-           _scales.contains(property);
+    return _values.HasProperty(property) || _offsets.contains(property) || _scales.contains(property);
 }
 
 void Material::SetFloat(std::string_view property, float value) {
-    Put(_floats, property, value);
+    _values.SetFloat(property, value);
 }
 float Material::GetFloat(std::string_view property) const {
-    return Get(_floats, property, 0.0f);
+    return _values.GetFloat(property);
 }
 void Material::SetInt(std::string_view property, std::int32_t value) {
-    Put(_ints, property, value);
+    _values.SetInt(property, value);
 }
 std::int32_t Material::GetInt(std::string_view property) const {
-    return Get(_ints, property, 0);
+    return _values.GetInt(property);
 }
 void Material::SetColor(std::string_view property, const Color& value) {
-    Put(_colors, property, value);
+    _values.SetColor(property, value);
 }
 Color Material::GetColor(std::string_view property) const {
-    return Get(_colors, property, Color());
+    return _values.GetColor(property);
 }
 void Material::SetVector(std::string_view property, const Vector4& value) {
-    Put(_vectors, property, value);
+    _values.SetVector(property, value);
 }
 Vector4 Material::GetVector(std::string_view property) const {
-    return Get(_vectors, property, Vector4());
+    return _values.GetVector(property);
 }
 void Material::SetTexture(std::string_view property, Ref<Texture> value) {
-    Put(_textures, property, std::move(value));
+    _values.SetTexture(property, std::move(value));
 }
 Ref<Texture> Material::GetTexture(std::string_view property) const {
-    return Get(_textures, property, Ref<Texture>());
+    return _values.GetTexture(property);
 }
 void Material::SetTextureOffset(std::string_view property, const Vector2& value) {
     Put(_offsets, property, value);

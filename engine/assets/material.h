@@ -9,6 +9,7 @@
 // - Copying (the explicit copy constructor, the original's `new Material(source)`) makes a new
 //   object with its own identity and the same shader, name and properties; textures are shared Refs.
 
+#include "engine/assets/material_property_block.h"
 #include "engine/assets/texture.h"
 #include "engine/math/color.h"
 #include "engine/math/vector2.h"
@@ -55,11 +56,7 @@ private:
     using Map = std::map<std::string, V, std::less<>>;
 
     std::string _shaderName;
-    Map<float> _floats;
-    Map<std::int32_t> _ints;
-    Map<Color> _colors;
-    Map<Vector4> _vectors;
-    Map<Ref<Texture>> _textures;
+    MaterialPropertyBlock _values; // floats, ints, colours, vectors, textures
     Map<Vector2> _offsets;
     Map<Vector2> _scales;
 };

@@ -14,7 +14,7 @@
 #include "engine/assets/material.h"
 #include "engine/math/bounds.h"
 #include "engine/reflect/fwd.h"
-#include "engine/render/material_property_block.h"
+#include "engine/assets/material_property_block.h"
 #include "engine/scene/behaviour.h"
 #include "engine/scene/ref.h"
 

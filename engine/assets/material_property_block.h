@@ -1,6 +1,7 @@
 #pragma once
-// MaterialPropertyBlock: per-renderer values that override its material's properties when drawn,
-// without making a material copy (outlines, tints).
+// MaterialPropertyBlock: named shader values. A renderer holds one to override its material's
+// properties when drawn, without making a material copy (outlines, tints); a material keeps its own
+// values in one too.
 //
 // Values are kept by name; a name never set reads the type's default (0, clear, zero vector, unset
 // texture), as a material does.

@@ -1,4 +1,4 @@
-#include "engine/render/material_property_block.h"
+#include "engine/assets/material_property_block.h"
 
 #include <utility>
 
