@@ -4,6 +4,7 @@
 #include "engine/base/culture.h"
 #include "engine/base/event.h"
 #include "engine/base/random.h"
+#include "engine/input/input_types.h"
 #include "engine/reflect/reflect_types.h"
 #include "engine/reflect/type_registry.h"
 #include "engine/runtime/load_hooks.h"
@@ -39,6 +40,7 @@ void AddStaticReset(const std::string& name, std::function<void()> reset) {
 void RegisterEngineTypes(TypeRegistry& registry) {
     RegisterReflectTypes(registry);
     RegisterSceneTypes(registry);
+    RegisterInputTypes(registry);
 }
 
 namespace {
