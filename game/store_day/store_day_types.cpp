@@ -1,0 +1,35 @@
+#include "game/store_day/store_day_types.h"
+
+#include "engine/reflect/type_registry.h"
+#include "foundation/bool_events_group.h"
+#include "foundation/foundation_types.h"
+#include "game/core/game_core_types.h"
+#include "game/core/goods_item.h"
+#include "game/store_day/dragable_item_outline.h"
+#include "game/store_day/draggable_item.h"
+#include "game/store_day/item_drag_receiver.h"
+#include "game/store_day/item_trigger.h"
+#include "game/store_day/outline_data.h"
+#include "game/store_day/sprite_outline.h"
+
+namespace Velmont {
+
+void RegisterStoreDayTypes(engine::TypeRegistry& registry) {
+    using namespace Stockvale;
+    if (registry.Find<Kestrov::Utilities::BoolEventsGroup>() == nullptr)
+        Kestrov::RegisterFoundationTypes(registry);
+    if (registry.Find<GoodsItem>() == nullptr)
+        RegisterGameCoreTypes(registry);
+
+    registry.RegisterEnum<ItemPhysicsType>("ItemPhysicsType");
+    registry.Register<OutlineData>("OutlineData");
+    registry.Register<OutlineDataGroup>("OutlineDataGroup");
+    registry.Register<ItemReceiverPointerData>("ItemReceiverPointerData");
+    registry.Register<SpriteOutline>("SpriteOutline");
+    registry.Register<DraggableItem>("DraggableItem");
+    registry.Register<ItemDragReceiver>("ItemDragReceiver");
+    registry.Register<DragableItemOutline>("DragableItemOutline");
+    registry.Register<ItemTrigger>("ItemTrigger");
+}
+
+} // namespace Velmont
