@@ -4,6 +4,7 @@
 // body and a trigger box for items, a trigger box for receivers). Contacts are either left to Box2D
 // (objects placed to overlap) or injected for exact control (Touch / Untouch).
 
+#include "engine/assets/sprite.h"
 #include "engine/math/vector3.h"
 #include "engine/physics2d/box_collider2d.h"
 #include "engine/physics2d/rigidbody2d.h"
@@ -11,10 +12,18 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "engine/testing/world_fixture.h"
+#include "game/core/goods_item.h"
+#include "game/core/goods_item_asset_database.h"
 #include "game/store_day/draggable_item.h"
 #include "game/store_day/item_drag_receiver.h"
 
+#include <memory>
 #include <string>
+#include <vector>
+
+namespace Velmont::Stockvale {
+class GameSettings;
+}
 
 namespace Velmont::Stockvale::testing {
 
@@ -30,7 +39,20 @@ public:
 
 class StoreDayTest : public engine::testing::WorldFixture {
 protected:
+    StoreDayTest();
+    ~StoreDayTest() override;
+    void SetUp() override;
+    void TearDown() override;
     void RegisterTypes(engine::TypeRegistry& registry) override;
+
+    // The goods catalogue a game manager reads (the manager and its settings made on first use; the
+    // manager is never initialised, so it leaves the time scale alone).
+    GoodsItemAssetDatabase& Catalogue();
+    // A catalogue row for the goods with a plain picture, and a packed and a spoiled one when asked.
+    GoodsItemAssetDatabase::GoodsItemInfo& AddGoodsRow(const GoodsItem& goods, bool hasPriceTag, bool packed,
+                                                       bool spoiled, std::int32_t levelUnlock = 2);
+    // A sprite owned by the test.
+    engine::Ref<engine::Sprite> NewSprite(const std::string& name);
 
     // An inactive object at `position` with a kinematic body and a trigger box of `size`.
     static engine::Ref<engine::SceneObject> MakeBodyObject(const std::string& name, const engine::Vector3& position,
@@ -64,6 +86,11 @@ protected:
     // Injected trigger contact between the first colliders of the two objects.
     static void Touch(const engine::Component& a, const engine::Component& b);
     static void Untouch(const engine::Component& a, const engine::Component& b);
+
+private:
+    std::unique_ptr<GameSettings> _settings;
+    std::unique_ptr<GoodsItemAssetDatabase> _catalogue;
+    std::vector<std::unique_ptr<engine::Sprite>> _sprites;
 };
 
 } // namespace Velmont::Stockvale::testing

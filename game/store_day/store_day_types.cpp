@@ -6,7 +6,12 @@
 #include "game/core/game_core_types.h"
 #include "game/core/goods_item.h"
 #include "game/store_day/dragable_item_outline.h"
+#include "game/store_day/draggable_auto_return.h"
+#include "game/store_day/draggable_bag.h"
+#include "game/store_day/draggable_goods.h"
 #include "game/store_day/draggable_item.h"
+#include "game/store_day/draggable_misc.h"
+#include "game/store_day/draggable_payment.h"
 #include "game/store_day/item_drag_receiver.h"
 #include "game/store_day/item_trigger.h"
 #include "game/store_day/outline_data.h"
@@ -30,6 +35,13 @@ void RegisterStoreDayTypes(engine::TypeRegistry& registry) {
     registry.Register<ItemDragReceiver>("ItemDragReceiver");
     registry.Register<DragableItemOutline>("DragableItemOutline");
     registry.Register<ItemTrigger>("ItemTrigger");
+
+    registry.Register<DraggableGoods>("DraggableGoods");
+    registry.Register<DraggableBag>("DraggableBag");
+    registry.Register<DraggablePayment::PyamentTypeEvents>("DraggablePayment.PyamentTypeEvents");
+    registry.Register<DraggablePayment>("DraggablePayment");
+    registry.Register<DraggableMisc>("DraggableMisc");
+    registry.Register<DraggableAutoReturn>("DraggableAutoReturn");
 }
 
 } // namespace Velmont
