@@ -73,6 +73,8 @@ GoodsItemAssetDatabase::GoodsItemInfo& StoreDayTest::AddGoodsRow(const GoodsItem
         row.SetItemRottenSprite(NewSprite(goods.ItemType() + " spoiled"));
     row.SetHasPriceTag(hasPriceTag);
     row.SetLevelUnlock(levelUnlock);
+    row.SetI(1);
+    row.SetRank(1);
     Catalogue().ListGoodsItemDisplayInfo().push_back(row);
     return Catalogue().ListGoodsItemDisplayInfo().back();
 }

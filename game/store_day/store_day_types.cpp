@@ -13,6 +13,11 @@
 #include "game/store_day/draggable_misc.h"
 #include "game/store_day/draggable_payment.h"
 #include "game/store_day/item_drag_receiver.h"
+#include "game/store_day/item_receiver_conveyor_belt.h"
+#include "game/store_day/item_receiver_item_holder.h"
+#include "game/store_day/item_receiver_price_tag_scanner.h"
+#include "game/store_day/item_receiver_scale.h"
+#include "game/store_day/item_receiver_trash_can.h"
 #include "game/store_day/item_trigger.h"
 #include "game/store_day/outline_data.h"
 #include "game/store_day/sprite_outline.h"
@@ -42,6 +47,12 @@ void RegisterStoreDayTypes(engine::TypeRegistry& registry) {
     registry.Register<DraggablePayment>("DraggablePayment");
     registry.Register<DraggableMisc>("DraggableMisc");
     registry.Register<DraggableAutoReturn>("DraggableAutoReturn");
+
+    registry.Register<ItemReceiver_ItemHolder>("ItemReceiver_ItemHolder");
+    registry.Register<ItemReceiver_ConveyorBelt>("ItemReceiver_ConveyorBelt");
+    registry.Register<ItemReceiver_Scale>("ItemReceiver_Scale");
+    registry.Register<ItemReceiver_PriceTagScanner>("ItemReceiver_PriceTagScanner");
+    registry.Register<ItemReceiver_TrashCan>("ItemReceiver_TrashCan");
 }
 
 } // namespace Velmont
