@@ -36,6 +36,13 @@ public:
     virtual std::vector<CustomerNeeds> ListAdditionalNeeds() const = 0;
 };
 
+// Marks the customer's receiver (ItemReceiver_Customer): a bag held by one is carried at the
+// reduced skin scale. Until it exists no receiver is one.
+class ICustomerReceiver {
+public:
+    virtual ~ICustomerReceiver() = default;
+};
+
 class StoreDayHooks {
 public:
     template <class T>

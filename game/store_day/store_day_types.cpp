@@ -5,6 +5,7 @@
 #include "foundation/foundation_types.h"
 #include "game/core/game_core_types.h"
 #include "game/core/goods_item.h"
+#include "game/store_day/bag_slots.h"
 #include "game/store_day/dragable_item_outline.h"
 #include "game/store_day/draggable_auto_return.h"
 #include "game/store_day/draggable_bag.h"
@@ -13,6 +14,8 @@
 #include "game/store_day/draggable_misc.h"
 #include "game/store_day/draggable_payment.h"
 #include "game/store_day/item_drag_receiver.h"
+#include "game/store_day/item_receiver_bag.h"
+#include "game/store_day/item_receiver_bag_holder.h"
 #include "game/store_day/item_receiver_conveyor_belt.h"
 #include "game/store_day/item_receiver_item_holder.h"
 #include "game/store_day/item_receiver_price_tag_scanner.h"
@@ -53,6 +56,12 @@ void RegisterStoreDayTypes(engine::TypeRegistry& registry) {
     registry.Register<ItemReceiver_Scale>("ItemReceiver_Scale");
     registry.Register<ItemReceiver_PriceTagScanner>("ItemReceiver_PriceTagScanner");
     registry.Register<ItemReceiver_TrashCan>("ItemReceiver_TrashCan");
+
+    registry.RegisterEnum<ItemReceiver_BagState>("ItemReceiver_Bag.BagState");
+    registry.Register<ItemReceiver_Bag>("ItemReceiver_Bag");
+    registry.Register<ItemReceiver_BagHolder>("ItemReceiver_BagHolder");
+    registry.Register<BagSlots::BagTypeInfo>("BagSlots.BagTypeInfo");
+    registry.Register<BagSlots>("BagSlots");
 }
 
 } // namespace Velmont
