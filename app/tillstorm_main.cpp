@@ -13,6 +13,7 @@
 #include "engine/audio/audio_types.h"
 #include "engine/base/error.h"
 #include "engine/base/log.h"
+#include "engine/input/input_types.h"
 #include "engine/reflect/reflect_types.h"
 #include "engine/reflect/type_registry.h"
 #include "engine/render/render_types.h"
@@ -116,6 +117,7 @@ void RegisterAllTypes() {
     engine::TypeRegistry& registry = engine::TypeRegistry::Global();
     engine::RegisterReflectTypes(registry);
     engine::RegisterSceneTypes(registry);
+    engine::RegisterInputTypes(registry);
     engine::RegisterAssetTypes(registry);
     engine::RegisterRenderTypes(registry);
     engine::RegisterAnimTypes(registry);

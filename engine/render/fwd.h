@@ -5,6 +5,7 @@ namespace engine {
 
 class Renderer;
 class SpriteRenderer;
+class Camera;
 class MaterialPropertyBlock;
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/render/render_types.h"
 
 #include "engine/reflect/type_registry.h"
+#include "engine/render/camera.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sprite_renderer.h"
 
@@ -9,6 +10,7 @@ namespace engine {
 void RegisterRenderTypes(TypeRegistry& registry) {
     registry.Register<Renderer>("Renderer");
     registry.Register<SpriteRenderer>("SpriteRenderer");
+    registry.Register<Camera>("Camera");
 }
 
 } // namespace engine

@@ -1,5 +1,5 @@
 #pragma once
-// Registration of engine/render's types (Renderer, SpriteRenderer). Register after RegisterSceneTypes.
+// Registration of engine/render's types (Renderer, SpriteRenderer, Camera). Register after RegisterSceneTypes.
 
 namespace engine {
 

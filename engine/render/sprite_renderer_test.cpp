@@ -1,6 +1,7 @@
 #include "engine/render/sprite_renderer.h"
 
 #include "engine/assets/material.h"
+#include "engine/assets/material_property_block.h"
 #include "engine/assets/sprite.h"
 #include "engine/math/quaternion.h"
 #include "engine/reflect/type_registry.h"
@@ -105,6 +106,32 @@ TEST_F(SpriteRendererTest, MaterialIsTheRenderersOwnCopyOfTheSharedMaterial) {
     _renderer->SetSharedMaterial(Ref<Material>(&shared));
     EXPECT_FALSE(own.IsAlive());
     EXPECT_EQ(_renderer->drawnMaterial(), Ref<Material>(&shared));
+}
+
+// The outline values an outline component writes each frame: read the renderer's block, change it,
+// write it back. They stay with that renderer and never reach the shared material.
+TEST_F(SpriteRendererTest, PropertyBlockHoldsPerRendererValuesApartFromTheMaterial) {
+    Material shared("Sprites/Outline", "Goods");
+    _renderer->SetSharedMaterial(Ref<Material>(&shared));
+    Ref<SpriteRenderer> other = SceneObject::Create("Other")->AddComponent<SpriteRenderer>();
+    other->SetSharedMaterial(Ref<Material>(&shared));
+    EXPECT_FALSE(_renderer->HasPropertyBlock());
+
+    MaterialPropertyBlock block;
+    _renderer->GetPropertyBlock(block);
+    block.SetFloat("_Outline", 1.0f);
+    block.SetColor("_OutlineColor", Color(0.0f, 1.0f, 0.0f, 1.0f));
+    block.SetFloat("_OutlineSize", 32.0f);
+    _renderer->SetPropertyBlock(block);
+    block.SetFloat("_OutlineSize", 5.0f); // the renderer keeps a copy
+
+    MaterialPropertyBlock read;
+    _renderer->GetPropertyBlock(read);
+    EXPECT_EQ(read.GetFloat("_Outline"), 1.0f);
+    EXPECT_EQ(read.GetColor("_OutlineColor"), Color(0.0f, 1.0f, 0.0f, 1.0f));
+    EXPECT_EQ(read.GetFloat("_OutlineSize"), 32.0f);
+    EXPECT_FALSE(other->HasPropertyBlock());
+    EXPECT_FALSE(shared.HasProperty("_OutlineSize"));
 }
 
 } // namespace

@@ -4,8 +4,12 @@
 #include "engine/base/culture.h"
 #include "engine/base/event.h"
 #include "engine/base/random.h"
+#include "engine/input/input.h"
+#include "engine/input/input_types.h"
+#include "engine/input/recording_input_backend.h"
 #include "engine/reflect/reflect_types.h"
 #include "engine/reflect/type_registry.h"
+#include "engine/render/camera.h"
 #include "engine/runtime/load_hooks.h"
 #include "engine/runtime/static_reset.h"
 #include "engine/scene/scene_manager.h"
@@ -39,6 +43,7 @@ void AddStaticReset(const std::string& name, std::function<void()> reset) {
 void RegisterEngineTypes(TypeRegistry& registry) {
     RegisterReflectTypes(registry);
     RegisterSceneTypes(registry);
+    RegisterInputTypes(registry);
 }
 
 namespace {
@@ -109,6 +114,106 @@ void WorldFixture::SetTimeScale(float scale) {
 
 void WorldFixture::EndWorld() {
     _world.reset();
+}
+
+RecordingInputBackend& WorldFixture::input() {
+    return Input::Recording();
+}
+
+Vector2& WorldFixture::FingerPosition(int finger) {
+    for (auto& [id, position] : _fingers) {
+        if (id == finger)
+            return position;
+    }
+    return _fingers.emplace_back(finger, Vector2()).second;
+}
+
+void WorldFixture::Press(const Vector2& screenPoint) {
+    if (_pointerDevice == PointerDevice::Touch) {
+        TouchDown(0, screenPoint);
+        return;
+    }
+    input().MouseMove(screenPoint);
+    input().MouseDown(0);
+}
+
+void WorldFixture::Move(const Vector2& screenPoint) {
+    if (_pointerDevice == PointerDevice::Touch) {
+        TouchMove(0, screenPoint);
+        return;
+    }
+    input().MouseMove(screenPoint);
+}
+
+void WorldFixture::Release() {
+    if (_pointerDevice == PointerDevice::Touch) {
+        TouchUp(0);
+        return;
+    }
+    input().MouseUp(0);
+}
+
+void WorldFixture::Tap(const Vector2& screenPoint) {
+    Press(screenPoint);
+    Step();
+    Release();
+    Step();
+}
+
+void WorldFixture::Drag(const Vector2& from, const Vector2& to, int moveFrames) {
+    if (moveFrames < 1)
+        throw ArgumentOutOfRangeError("moveFrames");
+    Press(from);
+    Step();
+    for (int i = 1; i <= moveFrames; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(moveFrames);
+        Move(i == moveFrames ? to : Vector2::LerpUnclamped(from, to, t));
+        Step();
+    }
+    Release();
+    Step();
+}
+
+void WorldFixture::Press(const Camera& camera, const Vector3& worldPoint) {
+    Press(Vector2(camera.WorldToScreenPoint(worldPoint)));
+}
+
+void WorldFixture::Move(const Camera& camera, const Vector3& worldPoint) {
+    Move(Vector2(camera.WorldToScreenPoint(worldPoint)));
+}
+
+void WorldFixture::Tap(const Camera& camera, const Vector3& worldPoint) {
+    Tap(Vector2(camera.WorldToScreenPoint(worldPoint)));
+}
+
+void WorldFixture::Drag(const Camera& camera, const Vector3& from, const Vector3& to, int moveFrames) {
+    Drag(Vector2(camera.WorldToScreenPoint(from)), Vector2(camera.WorldToScreenPoint(to)), moveFrames);
+}
+
+void WorldFixture::TouchDown(int finger, const Vector2& screenPoint) {
+    FingerPosition(finger) = screenPoint;
+    input().TouchDown(finger, screenPoint);
+}
+
+void WorldFixture::TouchMove(int finger, const Vector2& screenPoint) {
+    FingerPosition(finger) = screenPoint;
+    input().TouchMove(finger, screenPoint);
+}
+
+void WorldFixture::TouchUp(int finger) {
+    input().TouchUp(finger, FingerPosition(finger));
+}
+
+void WorldFixture::TouchCancel(int finger) {
+    input().TouchCancel(finger);
+}
+
+void WorldFixture::PressKey(KeyCode key) {
+    input().KeyDown(key);
+}
+
+void WorldFixture::ReleaseKey(KeyCode key) {
+    input().KeyUp(key);
 }
 
 } // namespace engine::testing

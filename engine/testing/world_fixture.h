@@ -19,8 +19,15 @@
 // - The data folder is a fresh folder under the system's temporary folder, removed after the test.
 // - The log capture starts before the world exists and stays until it has ended, so messages from
 //   teardown callbacks are captured too.
+// - Input is injected through the recording input backend and lands in the next frame. The pointer
+//   helpers act as finger 0 by default (SetPointerDevice(Mouse) makes them the primary mouse
+//   button); Press/Move/Release only inject, Tap and Drag also step their frames. The camera forms
+//   take a world point to the camera's screen point first.
 
 #include "engine/base/log.h"
+#include "engine/input/key_code.h"
+#include "engine/math/vector2.h"
+#include "engine/math/vector3.h"
 #include "engine/scene/world.h"
 
 #include <gtest/gtest.h>
@@ -29,10 +36,14 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace engine {
+class Camera;
+class RecordingInputBackend;
 class TypeRegistry;
-}
+} // namespace engine
 
 namespace engine::testing {
 
@@ -68,7 +79,36 @@ protected:
     // Ends the world early (its objects' OnDisable/OnDestroy run now); TearDown copes.
     void EndWorld();
 
+    // Pointer injection (see the header comment).
+    enum class PointerDevice { Touch, Mouse };
+    void SetPointerDevice(PointerDevice device) noexcept { _pointerDevice = device; }
+    void Press(const Vector2& screenPoint);
+    void Move(const Vector2& screenPoint);
+    // Where the pointer last was.
+    void Release();
+    // Press, a frame, release, a frame.
+    void Tap(const Vector2& screenPoint);
+    // Press at `from`, a frame; `moveFrames` moves in even steps to `to`, a frame each; release, a frame.
+    void Drag(const Vector2& from, const Vector2& to, int moveFrames = 4);
+    void Press(const Camera& camera, const Vector3& worldPoint);
+    void Move(const Camera& camera, const Vector3& worldPoint);
+    void Tap(const Camera& camera, const Vector3& worldPoint);
+    void Drag(const Camera& camera, const Vector3& from, const Vector3& to, int moveFrames = 4);
+    // Fingers one by one, for multi-touch.
+    void TouchDown(int finger, const Vector2& screenPoint);
+    void TouchMove(int finger, const Vector2& screenPoint);
+    // Where the finger last was.
+    void TouchUp(int finger);
+    void TouchCancel(int finger);
+    void PressKey(KeyCode key);
+    void ReleaseKey(KeyCode key);
+    RecordingInputBackend& input();
+
 private:
+    PointerDevice _pointerDevice = PointerDevice::Touch;
+    std::vector<std::pair<int, Vector2>> _fingers;
+    Vector2& FingerPosition(int finger);
+
     std::unique_ptr<LogCapture> _log;
     std::unique_ptr<engine::World> _world;
     std::filesystem::path _dataFolder;

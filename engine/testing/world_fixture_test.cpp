@@ -1,12 +1,18 @@
 #include "engine/base/file_io.h"
 #include "engine/base/random.h"
+#include "engine/input/input.h"
+#include "engine/input/screen.h"
+#include "engine/render/camera.h"
+#include "engine/scene/behaviour.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
 #include "engine/testing/world_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 namespace engine::testing {
 namespace {
@@ -53,6 +59,75 @@ TEST_F(WorldFixtureTest, TheWorldIsFreshInEveryTest) {
 
 TEST_F(WorldFixtureTest, AndStaysFresh) {
     EXPECT_EQ(SceneManager::GetActiveScene().rootCount(), 0);
+}
+
+// Keeps what the pointer showed in each frame's Update.
+class PointerLog : public Behaviour {
+public:
+    struct Entry {
+        bool wentDown, held, wentUp;
+        Vector2 position;
+        bool operator==(const Entry&) const = default;
+    };
+    std::vector<Entry> frames;
+
+protected:
+    void Update() override {
+        const PointerState& p = Input::pointer();
+        frames.push_back({p.wentDown, p.held, p.wentUp, p.position});
+    }
+};
+
+class PointerInjectionTest : public WorldFixture {
+protected:
+    void SetUp() override {
+        WorldFixture::SetUp();
+        Screen::SetResolution(1000, 500);
+        Ref<SceneObject> object = SceneObject::Create("Camera");
+        object->transform().SetPosition({0, 0, -10});
+        _camera = object->AddComponent<Camera>();
+        _camera->SetOrthographic(true); // size 5, aspect 2: x in [-10, 10], y in [-5, 5]
+        _log = SceneObject::Create("Log")->AddComponent<PointerLog>();
+    }
+
+    Ref<Camera> _camera;
+    Ref<PointerLog> _log;
+};
+
+using Entry = PointerLog::Entry;
+
+TEST_F(PointerInjectionTest, TapAndDragAtWorldPointsPressAtTheirScreenPoints) {
+    for (PointerDevice device : {PointerDevice::Touch, PointerDevice::Mouse}) {
+        SCOPED_TRACE(device == PointerDevice::Touch ? "touch" : "mouse");
+        _log->frames.clear();
+        SetPointerDevice(device);
+        Tap(*_camera, {2, 1, 0});
+        Drag(*_camera, {0, 0, 0}, {4, -2, 0}, 2);
+        const std::vector<Entry> expected = {
+            {true, true, false, {600, 300}},  {false, false, true, {600, 300}}, // tap
+            {true, true, false, {500, 250}},  {false, true, false, {600, 200}}, // drag: press, halfway
+            {false, true, false, {700, 150}}, {false, false, true, {700, 150}}, // at the end, release
+        };
+        EXPECT_EQ(_log->frames, expected);
+    }
+}
+
+TEST_F(PointerInjectionTest, FingersAreInjectedOneByOne) {
+    TouchDown(0, {10, 10});
+    TouchDown(1, {90, 40});
+    Step();
+    TouchMove(1, {80, 40});
+    TouchUp(0);
+    Step();
+    ASSERT_EQ(Input::touchCount(), 2);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+    EXPECT_EQ(Input::GetTouch(0).position, Vector2(10, 10));
+    EXPECT_EQ(Input::GetTouch(1).deltaPosition, Vector2(-10, 0));
+    PressKey(KeyCode::Escape);
+    Step();
+    EXPECT_EQ(Input::touchCount(), 1);
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Escape));
+    EXPECT_THROW(Drag({0, 0}, {1, 1}, 0), ArgumentOutOfRangeError);
 }
 
 } // namespace

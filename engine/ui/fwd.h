@@ -10,6 +10,5 @@ class TextGraphic;
 class Text;
 class RichText;
 class Selectable;
-class Screen;
 
 } // namespace engine

@@ -4,7 +4,6 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
-#include "engine/ui/screen.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
 
@@ -13,7 +12,6 @@ namespace engine {
 void RegisterUiTypes(TypeRegistry& registry) {
     registry.RegisterEnum<ImageType>("ImageType");
     registry.RegisterEnum<TextAnchor>("TextAnchor");
-    registry.RegisterEnum<ScreenOrientation>("ScreenOrientation");
     registry.Register<CanvasGroup>("CanvasGroup");
     registry.Register<Graphic>("Graphic");
     registry.Register<Image>("Image");

@@ -3,7 +3,7 @@
 #include "engine/math/vector2.h"
 #include "engine/reflect/type_builder.h"
 #include "engine/scene/rect_transform.h"
-#include "engine/ui/screen.h"
+#include "engine/input/screen.h"
 
 namespace Velmont {
 

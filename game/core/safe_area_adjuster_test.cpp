@@ -3,7 +3,7 @@
 #include "engine/math/rect.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/scene/scene_object.h"
-#include "engine/ui/screen.h"
+#include "engine/input/screen.h"
 #include "game/core/panel_world_test.h"
 
 #include <gtest/gtest.h>

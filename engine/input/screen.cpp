@@ -1,4 +1,4 @@
-#include "engine/ui/screen.h"
+#include "engine/input/screen.h"
 
 #include "engine/base/error.h"
 #include "engine/runtime/static_reset.h"
@@ -23,7 +23,7 @@ ScreenState& State() noexcept {
 }
 
 ScreenState& Changing() {
-    StaticResets::Add("engine.ui.screen", &Screen::ResetForTesting);
+    StaticResets::Add("engine.input.screen", &Screen::ResetForTesting);
     return State();
 }
 

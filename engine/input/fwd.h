@@ -1,0 +1,18 @@
+#pragma once
+// Forward declarations of engine/input.
+
+namespace engine {
+
+class Screen;
+class Input;
+class InputBackend;
+class NullInputBackend;
+class RecordingInputBackend;
+struct InputEvent;
+struct Touch;
+struct PointerState;
+struct InputAxis;
+enum class KeyCode : int;
+enum class TouchPhase : int;
+
+} // namespace engine
