@@ -28,6 +28,7 @@
 #include "foundation/foundation_types.h"
 #include "game/core/game_core_types.h"
 #include "game/core/game_settings.h"
+#include "game/store_day/store_day_types.h"
 
 #include <chrono>
 #include <cmath>
@@ -125,6 +126,7 @@ void RegisterAllTypes() {
     engine::RegisterLocalizationTypes(registry);
     Kestrov::RegisterFoundationTypes(registry);
     Velmont::RegisterGameCoreTypes(registry);
+    Velmont::RegisterStoreDayTypes(registry);
 }
 
 int Run(const Options& options) {

@@ -1,0 +1,72 @@
+#include "game/store_day/store_day_types.h"
+
+#include "engine/reflect/type_registry.h"
+#include "foundation/bool_events_group.h"
+#include "foundation/foundation_types.h"
+#include "game/core/game_core_types.h"
+#include "game/core/goods_item.h"
+#include "game/store_day/bag_slots.h"
+#include "game/store_day/camera_area.h"
+#include "game/store_day/camera_control.h"
+#include "game/store_day/dragable_item_outline.h"
+#include "game/store_day/draggable_auto_return.h"
+#include "game/store_day/draggable_bag.h"
+#include "game/store_day/draggable_goods.h"
+#include "game/store_day/draggable_item.h"
+#include "game/store_day/draggable_misc.h"
+#include "game/store_day/draggable_payment.h"
+#include "game/store_day/item_drag_receiver.h"
+#include "game/store_day/item_receiver_bag.h"
+#include "game/store_day/item_receiver_bag_holder.h"
+#include "game/store_day/item_receiver_conveyor_belt.h"
+#include "game/store_day/item_receiver_item_holder.h"
+#include "game/store_day/item_receiver_price_tag_scanner.h"
+#include "game/store_day/item_receiver_scale.h"
+#include "game/store_day/item_receiver_trash_can.h"
+#include "game/store_day/item_trigger.h"
+#include "game/store_day/outline_data.h"
+#include "game/store_day/sprite_outline.h"
+
+namespace Velmont {
+
+void RegisterStoreDayTypes(engine::TypeRegistry& registry) {
+    using namespace Stockvale;
+    if (registry.Find<Kestrov::Utilities::BoolEventsGroup>() == nullptr)
+        Kestrov::RegisterFoundationTypes(registry);
+    if (registry.Find<GoodsItem>() == nullptr)
+        RegisterGameCoreTypes(registry);
+
+    registry.RegisterEnum<ItemPhysicsType>("ItemPhysicsType");
+    registry.Register<OutlineData>("OutlineData");
+    registry.Register<OutlineDataGroup>("OutlineDataGroup");
+    registry.Register<ItemReceiverPointerData>("ItemReceiverPointerData");
+    registry.Register<SpriteOutline>("SpriteOutline");
+    registry.Register<DraggableItem>("DraggableItem");
+    registry.Register<ItemDragReceiver>("ItemDragReceiver");
+    registry.Register<DragableItemOutline>("DragableItemOutline");
+    registry.Register<ItemTrigger>("ItemTrigger");
+
+    registry.Register<DraggableGoods>("DraggableGoods");
+    registry.Register<DraggableBag>("DraggableBag");
+    registry.Register<DraggablePayment::PyamentTypeEvents>("DraggablePayment.PyamentTypeEvents");
+    registry.Register<DraggablePayment>("DraggablePayment");
+    registry.Register<DraggableMisc>("DraggableMisc");
+    registry.Register<DraggableAutoReturn>("DraggableAutoReturn");
+
+    registry.Register<ItemReceiver_ItemHolder>("ItemReceiver_ItemHolder");
+    registry.Register<ItemReceiver_ConveyorBelt>("ItemReceiver_ConveyorBelt");
+    registry.Register<ItemReceiver_Scale>("ItemReceiver_Scale");
+    registry.Register<ItemReceiver_PriceTagScanner>("ItemReceiver_PriceTagScanner");
+    registry.Register<ItemReceiver_TrashCan>("ItemReceiver_TrashCan");
+
+    registry.RegisterEnum<ItemReceiver_BagState>("ItemReceiver_Bag.BagState");
+    registry.Register<ItemReceiver_Bag>("ItemReceiver_Bag");
+    registry.Register<ItemReceiver_BagHolder>("ItemReceiver_BagHolder");
+    registry.Register<BagSlots::BagTypeInfo>("BagSlots.BagTypeInfo");
+    registry.Register<BagSlots>("BagSlots");
+
+    registry.Register<CameraArea>("CameraArea");
+    registry.Register<CameraControl>("CameraControl");
+}
+
+} // namespace Velmont
