@@ -139,6 +139,9 @@ public:
     static void ValidatePlayerData();
     static void SaveSettings();
     static void LoadSettings();
+    // True when a write of the quit's save failed (the progress since the last good save is lost);
+    // the app's exit code tells so.
+    static bool FinalSaveFailed();
     // A record of version 0 or less becomes the default record at version 1 (with a settings asset).
     static void UpgradePlayerDataToV_1(PlayerData* record);
     // A record of version 1 or less becomes the default record at version 2 (with a settings asset).
@@ -404,8 +407,9 @@ protected:
 
 private:
     static engine::Task<> LoadScene(std::string name, bool forced);
-    // Saves both files when initialised and no day is in play (focus loss and quit).
-    static void SaveOutsideLevel();
+    // Saves both files when initialised and no day is in play (focus loss and quit); false when a
+    // write failed.
+    static bool SaveOutsideLevel();
 
     engine::Subscription _levelStateSubscription;
     engine::Ref<GameSettings> _gameSettingsAsset;
