@@ -3,6 +3,7 @@
 #include "engine/services/application.h"
 #include "engine/services/data_folder.h"
 #include "engine/services/services_test_fixture.h"
+#include "engine/testing/read_only_folder.h"
 
 #include <gtest/gtest.h>
 

@@ -31,20 +31,4 @@ private:
     std::filesystem::path _outside;
 };
 
-// Makes a folder unwritable for the scope, for root too (which chmod does not stop: the immutable
-// attribute is set then). IsReadOnly() is false where neither worked; such a test skips.
-class ScopedReadOnlyFolder {
-public:
-    explicit ScopedReadOnlyFolder(std::filesystem::path folder);
-    ~ScopedReadOnlyFolder();
-    ScopedReadOnlyFolder(const ScopedReadOnlyFolder&) = delete;
-    ScopedReadOnlyFolder& operator=(const ScopedReadOnlyFolder&) = delete;
-    bool IsReadOnly() const noexcept { return _readOnly; }
-
-private:
-    std::filesystem::path _folder;
-    bool _immutable = false;
-    bool _readOnly = false;
-};
-
 } // namespace engine::testing
