@@ -45,7 +45,7 @@ protected:
     // Runs the game with `args` on the test's data folder. `whenOutput`, when given, is called with
     // the child's id once its output holds `marker`.
     Outcome Run(std::vector<std::string> args, const std::string& marker = {},
-                const std::function<void(pid_t)>& whenOutput = {}) const {
+                const std::function<void(pid_t)>& whenOutput = {}, const std::string& contentDir = {}) const {
         args.insert(args.begin(), {TILLSTORM_PROGRAM, "--data-dir", _folder.string()});
         int pipeFds[2];
         if (::pipe(pipeFds) != 0)
@@ -56,6 +56,8 @@ protected:
             ::dup2(pipeFds[1], STDERR_FILENO);
             ::close(pipeFds[0]);
             ::close(pipeFds[1]);
+            if (!contentDir.empty())
+                ::setenv("TILLSTORM_CONTENT_DIR", contentDir.c_str(), 1);
             std::vector<char*> argv;
             for (std::string& arg : args)
                 argv.push_back(arg.data());
@@ -130,6 +132,20 @@ TEST_F(TillstormProgramTest, HangUpQuitsAndSavesAsTerminateDoes) {
     EXPECT_EQ(run.code, 0) << run.output;
     EXPECT_NE(run.output.find("(interrupted)"), std::string::npos) << run.output;
     EXPECT_TRUE(engine::FileExists(Folder() / "TillstormSave"));
+}
+
+TEST_F(TillstormProgramTest, WrongContentFolderPlaysOnTheDefaultsWithOneWarningAndSaves) {
+    const fs::path content = Folder() / "no-content";
+    fs::create_directories(content);
+    const Outcome run = Run({"--frames", "10"}, {}, {}, content.string());
+    EXPECT_EQ(run.code, 0) << run.output;
+    const std::string warning = "Warning: [AssetStore] Missing asset 'config/GameSettings.json' (GameSettings)";
+    const std::size_t first = run.output.find(warning);
+    EXPECT_NE(first, std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find(warning, first + 1), std::string::npos) << "one line for the asset";
+    EXPECT_NE(run.output.find("No Game Data to load"), std::string::npos) << run.output;
+    EXPECT_TRUE(engine::FileExists(Folder() / "TillstormSave"));
+    EXPECT_TRUE(engine::FileExists(Folder() / "TillstormSettings"));
 }
 
 TEST_F(TillstormProgramTest, BadUsageExitsWithTheUsage) {

@@ -402,7 +402,8 @@ void ReplaceReferences(AssetStore& store, Json& node, AssetIdContext& ctx, const
         throw FormatError("\"$asset\" must be a content key");
     const std::string key = store.ResolveAddress(asset->get<std::string_view>());
     const detail::AssetType* type = ReferencedType(store, node, key, registry);
-    const Ref<Object> loaded = store.LoadErased(key, *type);
+    const Ref<Object> loaded =
+        type->isConfig ? store.LoadConfigOrDefaultsErased(key, *type) : store.LoadErased(key, *type);
     node = loaded ? Json(ctx.Add(loaded)) : Json(nullptr);
 }
 
@@ -544,11 +545,23 @@ Ref<Object> AssetStore::LoadErased(std::string_view key, const detail::AssetType
     return LoadErased(key, type, error);
 }
 
-Ref<Object> AssetStore::LoadErased(std::string_view key, const detail::AssetType& type, std::string& error) {
+Ref<Object> AssetStore::LoadConfigOrDefaultsErased(std::string_view key, const detail::AssetType& type) {
+    if (!type.isConfig)
+        throw ArgumentError("The type is not a configuration asset type.", "type");
+    std::string error;
+    if (Ref<Object> loaded = LoadErased(key, type, error, false))
+        return loaded;
+    Log::Warning(std::string(kLogPrefix) + error + "; using the defaults in code");
+    return Keep(std::string(key), type.newConfig());
+}
+
+Ref<Object> AssetStore::LoadErased(std::string_view key, const detail::AssetType& type, std::string& error,
+                                   bool logFailure) {
     const std::string typeName = detail::AssetTypeName(type, _registry);
     auto fail = [&](const std::string& text) {
         error = text;
-        Log::Error(std::string(kLogPrefix) + text);
+        if (logFailure)
+            Log::Error(std::string(kLogPrefix) + text);
         return Ref<Object>();
     };
     if (!ContentRoot::IsValidKey(key)) {

@@ -20,7 +20,12 @@
 //   field takes another asset as {"$asset": key, "$type": "Sprite"}; "$type" (a registered asset
 //   type, see RegisterAssetType) may be left out for pictures (Sprite), "*.wav" (AudioClip),
 //   "*.txt"/"*.csv" (TextAsset) and template keys. A referenced asset that cannot be loaded leaves
-//   the field unset (its load logs why); the configuration asset still loads.
+//   the field unset (its load logs why); the configuration asset still loads. A referenced
+//   configuration asset falls back to its defaults, as LoadConfigOrDefaults does.
+// - Configuration assets of the game (LoadConfigOrDefaults): one that cannot be loaded (missing
+//   file, bad JSON, a value of the wrong type, a wrong content folder) logs one warning naming the
+//   key, the type and why, and a new asset with the code's defaults takes its place, kept under the
+//   key. The game then plays, loads and saves with the defaults instead of running without them.
 // - SceneObject (templates): keys registered with AddTemplate and built on first load by their C++
 //   builder (through the same API a scene loader uses). The world keeps template objects outside
 //   every scene; a template whose world ended is built again on the next load.
@@ -46,6 +51,7 @@
 #include "engine/assets/asset_reference.h"
 #include "engine/assets/asset_type.h"
 #include "engine/assets/async_operation_handle.h"
+#include "engine/assets/config_asset.h"
 #include "engine/reflect/fwd.h"
 #include "engine/scene/object.h"
 #include "engine/scene/ref.h"
@@ -95,6 +101,13 @@ public:
     Ref<T> Load(std::string_view key) {
         return LoadErased(key, detail::AssetTypeOf<T>()).template As<T>();
     }
+    // The configuration asset (a ConfigAsset type) under `key`, or one with the code's defaults,
+    // kept under the key, when it cannot be loaded (one warning line).
+    template <class T>
+    Ref<T> LoadConfigOrDefaults(std::string_view key) {
+        static_assert(std::is_base_of_v<ConfigAsset, T>, "LoadConfigOrDefaults<T>: T must be a ConfigAsset");
+        return LoadConfigOrDefaultsErased(key, detail::AssetTypeOf<T>()).template As<T>();
+    }
     // The live asset of type T already under `key`, without loading.
     template <class T>
     Ref<T> Find(std::string_view key) const {
@@ -140,6 +153,8 @@ public:
     int Count() const;
 
     Ref<Object> LoadErased(std::string_view key, const detail::AssetType& type);
+    // ArgumentError("type") for a type that is no configuration asset.
+    Ref<Object> LoadConfigOrDefaultsErased(std::string_view key, const detail::AssetType& type);
     Ref<Object> FindErased(std::string_view key, const detail::AssetType& type) const;
 
 private:
@@ -150,8 +165,9 @@ private:
 
     void AddErased(std::string key, const detail::AssetType& type, std::unique_ptr<Object> asset);
     void SetLoaderErased(std::type_index type, Loader loader);
-    // As the public form; `error` gets the text of the line logged on failure.
-    Ref<Object> LoadErased(std::string_view key, const detail::AssetType& type, std::string& error);
+    // As the public form; `error` gets the text of the failure, logged as an error line when `logFailure`.
+    Ref<Object> LoadErased(std::string_view key, const detail::AssetType& type, std::string& error,
+                           bool logFailure = true);
     Ref<Object> Keep(const std::string& key, std::unique_ptr<Object> asset);
     template <class Fail>
     Ref<Object> LoadTemplate(TemplateEntry& entry, const std::string& key, const detail::AssetType& type, Fail& fail);
