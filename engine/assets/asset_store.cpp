@@ -168,10 +168,16 @@ std::unique_ptr<Object> LoadTexture(AssetStore&, const AssetStore::AssetFile& fi
     return texture;
 }
 
+// A loader's failure because an asset it needs could not be loaded (that load has logged why).
+class DependencyFailedError : public FormatError {
+public:
+    using FormatError::FormatError;
+};
+
 Ref<Texture2D> LoadTextureOf(AssetStore& store, const std::string& ownerKey, const std::string& key) {
     Ref<Texture2D> texture = store.Load<Texture2D>(key);
     if (!texture)
-        throw FormatError("its texture '" + key + "' cannot be loaded (asset '" + ownerKey + "')");
+        throw DependencyFailedError("its texture '" + key + "' cannot be loaded (asset '" + ownerKey + "')");
     return texture;
 }
 
@@ -558,9 +564,9 @@ Ref<Object> AssetStore::LoadConfigOrDefaultsErased(std::string_view key, const d
 Ref<Object> AssetStore::LoadErased(std::string_view key, const detail::AssetType& type, std::string& error,
                                    bool logFailure) {
     const std::string typeName = detail::AssetTypeName(type, _registry);
-    auto fail = [&](const std::string& text) {
+    auto fail = [&](const std::string& text, bool ownFault = true) {
         error = text;
-        if (logFailure)
+        if (logFailure && ownFault && _loggedFailures.insert(text).second)
             Log::Error(std::string(kLogPrefix) + text);
         return Ref<Object>();
     };
@@ -600,6 +606,10 @@ Ref<Object> AssetStore::LoadErased(std::string_view key, const detail::AssetType
     std::unique_ptr<Object> asset;
     try {
         asset = loader(*this, file);
+    } catch (const DependencyFailedError& e) {
+        // The asset it needs has logged its own failure.
+        _loading.erase(guard);
+        return fail("Cannot load '" + ownedKey + "' (" + typeName + "): " + e.what(), false);
     } catch (const std::exception& e) {
         _loading.erase(guard);
         return fail("Cannot load '" + ownedKey + "' (" + typeName + "): " + e.what());

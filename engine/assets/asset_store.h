@@ -41,7 +41,11 @@
 //   their world owns) and hands out Refs; destroying the store turns those Refs dead.
 // - A failed load (missing file, bad data, unknown type, bad key) logs one error line naming the key
 //   and the type, and gives an unset Ref; nothing throws for bad content. Only the caller's own
-//   contract errors throw (an empty asset in Add, a key taken twice).
+//   contract errors throw (an empty asset in Add, a key taken twice). A fault is logged once per
+//   store: the same failure again (every sprite cut from a broken picture asks for it) is not
+//   logged again, and an asset that fails only because an asset it needs failed (a sprite of that
+//   picture) logs nothing of its own. A failed load is tried again on the next request, so content
+//   mended meanwhile loads.
 // - LoadAssetAsync and InstantiateAsync do their work on a later frame (PendingOperations): the
 //   load, the log line of a failure and the instance all happen in the frame the operation
 //   completes in. A failed operation completes with status Failed and an unset Ref.
@@ -183,7 +187,8 @@ private:
     std::map<std::string, TemplateEntry, std::less<>> _templates;
     std::unordered_map<std::type_index, Loader> _loaders;
     std::map<std::string, std::string, std::less<>> _addresses;
-    std::set<std::string, std::less<>> _loading; // key and type of each loader that runs (a cycle guard)
+    std::set<std::string, std::less<>> _loading;        // key and type of each loader that runs (a cycle guard)
+    std::set<std::string, std::less<>> _loggedFailures; // the text of each failure logged
     bool _catalogRead = false;
     // Expires with the store, so a pending operation never touches a destroyed store.
     std::shared_ptr<AssetStore*> _alive;

@@ -207,6 +207,28 @@ TEST_F(AssetStoreTest, ConfigAssetKeepsConstructorDefaultsForAbsentKeys) {
     EXPECT_TRUE(log().Contains("[AssetStore] Cannot load 'config/broken.json' (TestSettings): _count"));
 }
 
+TEST_F(AssetStoreTest, BrokenPictureLogsOneErrorForAllTheSpritesCutFromIt) {
+    Write("sprites/atlas.pam", "P7\nWIDTH 2\n"); // cut short
+    for (const char* name : {"a", "b", "c"}) {
+        Write(std::string("sprites/") + name + ".sprite.json",
+              R"({"texture": "sprites/atlas.pam", "rect": {"width": 1, "height": 1}})");
+    }
+    for (const char* name : {"a", "b", "c", "a"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(Store().Load<Sprite>(std::string("sprites/") + name + ".sprite.json").IsSet());
+    }
+    const std::vector<LogEntry> entries = log().Entries();
+    ASSERT_EQ(entries.size(), 1u) << log().Lines().back();
+    EXPECT_EQ(entries[0].level, LogLevel::Error);
+    EXPECT_EQ(entries[0].text.rfind("[AssetStore] Cannot load 'sprites/atlas.pam' (Texture2D): ", 0), 0u)
+        << entries[0].text;
+
+    // Mended, the picture and its sprites load on the next request.
+    Write("sprites/atlas.pam", EncodePam(2, 1, {255, 0, 0, 255, 0, 255, 0, 255}));
+    EXPECT_TRUE(Store().Load<Sprite>("sprites/b.sprite.json").IsAlive());
+    EXPECT_EQ(log().Count(), 1);
+}
+
 TEST_F(AssetStoreTest, ConfigAssetThatCannotLoadFallsBackToItsDefaultsWithOneWarning) {
     struct Case {
         const char* key;
