@@ -1,6 +1,7 @@
 #include "engine/services/command_line.h"
 
 #include "engine/base/error.h"
+#include "engine/services/data_folder.h"
 
 #include <CLI/CLI.hpp>
 #include <charconv>
@@ -54,7 +55,8 @@ CommandLineOptions CommandLine::Parse(const std::vector<std::string>& args) {
     std::optional<std::string> seconds;
     app.add_flag("--desktop", options.desktop);
     app.add_flag("-h,--help", options.help);
-    app.add_option(kDataDirOption, dataDir)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    app.add_option(std::string(DataFolder::kCommandLineOption), dataDir)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     app.add_option("--frames", frames)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     app.add_option("--seconds", seconds)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
 

@@ -1,6 +1,6 @@
 #pragma once
 // The game's command-line options, read by one parser: the app's main and the data folder (for
-// `--data-dir`) both take them from here.
+// `--data-dir`, DataFolder::kCommandLineOption) both take them from here.
 //
 // Choices:
 // - Every option takes its value as `--name value` or `--name=value`; the last one given wins.
@@ -26,8 +26,6 @@ struct CommandLineOptions {
 
 class CommandLine {
 public:
-    static constexpr const char* kDataDirOption = "--data-dir";
-
     // `args` as Application::GetCommandLineArgs gives them (argv[0] first; none is fine).
     static CommandLineOptions Parse(const std::vector<std::string>& args);
     // The usage text, one option a line, ending with a line end.

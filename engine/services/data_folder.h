@@ -3,7 +3,7 @@
 //
 // Choices:
 // - The folder is, in this order: the command-line option `--data-dir <path>` (or `--data-dir=<path>`;
-//   the last one given wins), the environment variable TILLSTORM_DATA_DIR, $XDG_DATA_HOME/<product
+//   the last one given wins; read by CommandLine, the one parser of the options), the environment variable TILLSTORM_DATA_DIR, $XDG_DATA_HOME/<product
 //   name> (XDG_DATA_HOME counts only when absolute, as the XDG rules say), ~/.local/share/<product
 //   name>. A relative override is taken against the working directory at resolution time.
 // - It is resolved and created on the first call of Path() and then kept, so the app's main sets the
