@@ -18,8 +18,13 @@
 //   finished before the switch.
 // Fixed faults:
 // - Both files are written atomically (WriteRecordFile), in the same bytes as before.
-// - A save file that exists but cannot be read or parsed is renamed beside the save
-//   ("<name>.corrupt-<ticks>", logged as a warning) before the first save would replace it.
+// - A save or settings file that exists but cannot be read or parsed is renamed beside itself
+//   ("<name>.corrupt-<ticks>", logged as a warning) before the first write would replace it.
+// - A save file name that the data folder refuses (empty, climbing out, a link leading out) loads
+//   as an unreadable save ("Failed to load game", the defaults, upgrades and repair), so the start
+//   completes instead of leaving the game in the first scene for ever.
+// - An empty save file says in the log that a new game starts.
+// - FinalSaveFailed tells whether a write of the quit's save failed, for the app's exit code.
 // - The settings in use pass to the next live manager when the manager holding them goes away
 //   (a scene change), instead of the new scene's start values replacing them and reaching the file.
 // - The progress and settings are also saved when the application quits outside a running day.
