@@ -168,9 +168,11 @@ std::filesystem::path DataFolder::File(std::string_view name) {
 
 bool DataFolder::IsWritable(const std::filesystem::path& folder) {
     const std::filesystem::path probe = folder / (".write-probe-" + std::to_string(::getpid()));
-    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0 && errno == EEXIST && ::unlink(probe.c_str()) == 0) // left by a crash
+        fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0)
-        return errno == EEXIST; // a probe left by a crash: the folder took it once
+        return false;
     ::close(fd);
     ::unlink(probe.c_str());
     return true;
