@@ -34,7 +34,6 @@
 #include "game/core/game_settings.h"
 
 #include <chrono>
-#include <cmath>
 #include <csignal>
 #include <cstdint>
 #include <exception>
@@ -106,7 +105,9 @@ int Run(const engine::CommandLineOptions& options) {
 
     std::signal(SIGINT, &OnSignal);
     std::signal(SIGTERM, &OnSignal);
-    std::signal(SIGHUP, &OnSignal); // the terminal closed: quit and save as for SIGTERM
+    // The terminal closed: quit and save as for SIGTERM, unless started to outlive it (nohup).
+    if (std::signal(SIGHUP, &OnSignal) == SIG_IGN)
+        std::signal(SIGHUP, SIG_IGN);
 
     std::int64_t frames = 0;
     {
