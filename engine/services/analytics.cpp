@@ -1,8 +1,8 @@
+#include "engine/base/utf8.h"
 #include "engine/services/analytics.h"
 
 #include "engine/base/error.h"
 #include "engine/base/log.h"
-#include "engine/base/utf8.h"
 #include "engine/services/services.h"
 #include "engine/services/store_file.h"
 

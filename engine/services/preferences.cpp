@@ -1,8 +1,8 @@
+#include "engine/base/utf8.h"
 #include "engine/services/preferences.h"
 
 #include "engine/base/error.h"
 #include "engine/base/file_io.h"
-#include "engine/base/utf8.h"
 #include "engine/services/data_folder.h"
 #include "engine/services/store_file.h"
 

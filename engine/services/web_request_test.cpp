@@ -1,6 +1,7 @@
+#include "engine/services/web_request.h"
+
 #include "engine/base/error.h"
 #include "engine/runtime/main_thread.h"
-#include "engine/services/web_request.h"
 #include "engine/testing/world_fixture.h"
 
 #include <gtest/gtest.h>
