@@ -13,9 +13,10 @@ namespace Velmont::Stockvale::App {
 void AddGameManagerObject() {
     const engine::Ref<engine::SceneObject> object = engine::SceneObject::Create("Game Manager");
     const engine::Ref<GameManager> manager = object->AddComponent<GameManager>();
-    // Loaded once and then kept by the store; a missing asset leaves the manager without settings,
-    // whose answers are the documented fallbacks (the store logs why).
-    manager->SetGameSettingsAsset(engine::AssetStore::Main().Load<GameSettings>(kGameSettingsKey));
+    // Loaded once and then kept by the store. A settings asset that cannot be loaded (a wrong content
+    // folder, a broken file) is replaced by the defaults in code, with one warning: the player still
+    // gets a game that loads and saves, not one that silently keeps nothing.
+    manager->SetGameSettingsAsset(engine::AssetStore::Main().LoadConfigOrDefaults<GameSettings>(kGameSettingsKey));
 }
 
 void RegisterGameScenes() {

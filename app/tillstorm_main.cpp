@@ -1,10 +1,13 @@
-// tillstorm [--desktop] [--data-dir <path>] [--frames N] [--seconds S]: the game.
+// tillstorm [--desktop] [--data-dir <path>] [--frames N] [--seconds S]: the game (options in
+// engine/services/command_line.h).
 //
 // Starts the platform services and audio (headless unless --desktop), registers every type, builds
 // the scene list, loads the first scene (which runs the load-time hooks) and steps the world with
-// real frame times at about 60 frames a second until interrupted (SIGINT, SIGTERM) or until the
-// given number of frames or seconds has run. It then quits the world, so the quit callbacks run and
-// the progress is saved. Log lines go to stderr and to "tillstorm.log" in the data folder.
+// real frame times at about 60 frames a second until interrupted (SIGINT, SIGTERM, SIGHUP) or until
+// the given number of frames or seconds has run. It then quits the world, so the quit callbacks run
+// and the progress is saved. Log lines go to stderr and to "tillstorm.log" in the data folder.
+// The data folder is locked for the run; exit codes: 0 done, 1 the final save failed (or the start
+// failed), 2 bad usage, 3 the data folder is in use by another run.
 
 #include "app/game_scenes.h"
 #include "engine/anim/anim_types.h"
@@ -21,96 +24,38 @@
 #include "engine/scene/scene_types.h"
 #include "engine/scene/world.h"
 #include "engine/services/application.h"
+#include "engine/services/command_line.h"
 #include "engine/services/data_folder.h"
 #include "engine/services/localization.h"
 #include "engine/services/services.h"
 #include "engine/ui/ui_types.h"
 #include "foundation/foundation_types.h"
 #include "game/core/game_core_types.h"
+#include "game/core/game_manager.h"
 #include "game/core/game_settings.h"
 #include "game/store_day/store_day_types.h"
 
 #include <chrono>
-#include <cmath>
 #include <csignal>
 #include <cstdint>
 #include <exception>
+#include <filesystem>
 #include <iostream>
-#include <optional>
 #include <string>
-#include <string_view>
 #include <thread>
 
 namespace {
 
-constexpr std::string_view kUsage = "usage: tillstorm [--desktop] [--data-dir <path>] [--frames N] [--seconds S]\n"
-                                    "  --desktop          desktop services and sound device (default: headless)\n"
-                                    "  --data-dir <path>  folder of the save, settings and log files\n"
-                                    "  --frames N         quit after N frames\n"
-                                    "  --seconds S        quit after S seconds of real time\n"
-                                    "Without --frames or --seconds the game runs until interrupted (Ctrl+C).\n";
 constexpr double kFramePeriod = 1.0 / 60.0;
+// Exit codes besides 0: the final save failed, bad usage, the data folder is in use.
+constexpr int kExitSaveFailed = 1;
+constexpr int kExitUsage = 2;
+constexpr int kExitFolderInUse = 3;
 
 volatile std::sig_atomic_t g_interrupted = 0;
 
 void OnSignal(int) {
     g_interrupted = 1;
-}
-
-struct Options {
-    bool desktop = false;
-    bool help = false;
-    std::optional<std::int64_t> frames;
-    std::optional<double> seconds;
-};
-
-// Throws engine::ArgumentError naming the option for a bad or missing value.
-Options ParseOptions(int argc, char** argv) {
-    Options options;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        auto value = [&](std::string_view name) -> std::string {
-            if (i + 1 >= argc)
-                throw engine::ArgumentError(std::string(name) + " needs a value", std::string(name));
-            return argv[++i];
-        };
-        if (arg == "--desktop") {
-            options.desktop = true;
-        } else if (arg == "--help" || arg == "-h") {
-            options.help = true;
-        } else if (arg == engine::DataFolder::kCommandLineOption) {
-            value(arg); // the data folder reads it from the command line itself
-        } else if (arg.rfind(std::string(engine::DataFolder::kCommandLineOption) + "=", 0) == 0) {
-            // likewise
-        } else if (arg == "--frames") {
-            const std::string text = value(arg);
-            std::size_t used = 0;
-            long long frames = 0;
-            try {
-                frames = std::stoll(text, &used);
-            } catch (const std::exception&) {
-                used = 0;
-            }
-            if (used != text.size() || frames <= 0)
-                throw engine::ArgumentError("--frames takes a positive whole number, got '" + text + "'", "--frames");
-            options.frames = frames;
-        } else if (arg == "--seconds") {
-            const std::string text = value(arg);
-            std::size_t used = 0;
-            double seconds = 0.0;
-            try {
-                seconds = std::stod(text, &used);
-            } catch (const std::exception&) {
-                used = 0;
-            }
-            if (used != text.size() || !std::isfinite(seconds) || seconds <= 0.0)
-                throw engine::ArgumentError("--seconds takes a positive number, got '" + text + "'", "--seconds");
-            options.seconds = seconds;
-        } else {
-            throw engine::ArgumentError("unknown option '" + std::string(arg) + "'", "args");
-        }
-    }
-    return options;
 }
 
 void RegisterAllTypes() {
@@ -129,12 +74,25 @@ void RegisterAllTypes() {
     Velmont::RegisterStoreDayTypes(registry);
 }
 
-int Run(const Options& options) {
+int Run(const engine::CommandLineOptions& options) {
+    const std::filesystem::path folder = engine::DataFolder::Path();
+    // Before anything is written there: a second run on the folder would overwrite this one's progress.
+    const engine::DataFolderLock lock = engine::DataFolderLock::Take(folder);
+    if (lock.status() == engine::DataFolderLock::Status::HeldElsewhere) {
+        std::cerr << "tillstorm: another Tillstorm is running on the data folder " << folder.string()
+                  << "; quit it first, or pass another --data-dir.\n";
+        return kExitFolderInUse;
+    }
     // First, so the log file also holds what starting the backends reports.
     try {
         engine::Log::AddFileSink(engine::DataFolder::File("tillstorm.log"));
     } catch (const std::exception& error) {
         engine::Log::Warning(std::string("[Tillstorm] No log file: ") + error.what());
+    }
+    const bool writable = engine::DataFolder::IsWritable(folder);
+    if (!writable) {
+        engine::Log::Warning("[Tillstorm] The data folder " + folder.string() +
+                             " cannot be written: progress cannot be saved in this run.");
     }
     engine::Services::Start(options.desktop ? engine::ServicesMode::Desktop : engine::ServicesMode::Headless);
     engine::Audio::Start(options.desktop ? engine::AudioMode::Desktop : engine::AudioMode::Headless);
@@ -151,6 +109,9 @@ int Run(const Options& options) {
 
     std::signal(SIGINT, &OnSignal);
     std::signal(SIGTERM, &OnSignal);
+    // The terminal closed: quit and save as for SIGTERM, unless started to outlive it (nohup).
+    if (std::signal(SIGHUP, &OnSignal) == SIG_IGN)
+        std::signal(SIGHUP, SIG_IGN);
 
     std::int64_t frames = 0;
     {
@@ -184,6 +145,10 @@ int Run(const Options& options) {
                           (g_interrupted != 0 ? " (interrupted)" : ""));
         world.Quit();
     }
+    if (Velmont::Stockvale::GameManager::FinalSaveFailed()) {
+        engine::Log::Error("[Tillstorm] Stopped; the progress of this run could not be saved");
+        return kExitSaveFailed;
+    }
     engine::Log::Info("[Tillstorm] Stopped");
     return 0;
 }
@@ -193,15 +158,16 @@ int Run(const Options& options) {
 int main(int argc, char** argv) {
     try {
         engine::Application::SetCommandLine(argc, argv);
-        const Options options = ParseOptions(argc, argv);
+        const engine::CommandLineOptions options =
+            engine::CommandLine::Parse(engine::Application::GetCommandLineArgs());
         if (options.help) {
-            std::cout << kUsage;
+            std::cout << engine::CommandLine::Usage();
             return 0;
         }
         return Run(options);
     } catch (const engine::ArgumentError& error) {
-        std::cerr << "tillstorm: " << error.what() << "\n" << kUsage;
-        return 2;
+        std::cerr << "tillstorm: " << error.what() << "\n" << engine::CommandLine::Usage();
+        return kExitUsage;
     } catch (const std::exception& error) {
         std::cerr << "tillstorm: " << error.what() << "\n";
         return 1;

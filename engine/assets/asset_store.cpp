@@ -168,10 +168,16 @@ std::unique_ptr<Object> LoadTexture(AssetStore&, const AssetStore::AssetFile& fi
     return texture;
 }
 
+// A loader's failure because an asset it needs could not be loaded (that load has logged why).
+class DependencyFailedError : public FormatError {
+public:
+    using FormatError::FormatError;
+};
+
 Ref<Texture2D> LoadTextureOf(AssetStore& store, const std::string& ownerKey, const std::string& key) {
     Ref<Texture2D> texture = store.Load<Texture2D>(key);
     if (!texture)
-        throw FormatError("its texture '" + key + "' cannot be loaded (asset '" + ownerKey + "')");
+        throw DependencyFailedError("its texture '" + key + "' cannot be loaded (asset '" + ownerKey + "')");
     return texture;
 }
 
@@ -402,7 +408,8 @@ void ReplaceReferences(AssetStore& store, Json& node, AssetIdContext& ctx, const
         throw FormatError("\"$asset\" must be a content key");
     const std::string key = store.ResolveAddress(asset->get<std::string_view>());
     const detail::AssetType* type = ReferencedType(store, node, key, registry);
-    const Ref<Object> loaded = store.LoadErased(key, *type);
+    const Ref<Object> loaded =
+        type->isConfig ? store.LoadConfigOrDefaultsErased(key, *type) : store.LoadErased(key, *type);
     node = loaded ? Json(ctx.Add(loaded)) : Json(nullptr);
 }
 
@@ -544,11 +551,23 @@ Ref<Object> AssetStore::LoadErased(std::string_view key, const detail::AssetType
     return LoadErased(key, type, error);
 }
 
-Ref<Object> AssetStore::LoadErased(std::string_view key, const detail::AssetType& type, std::string& error) {
+Ref<Object> AssetStore::LoadConfigOrDefaultsErased(std::string_view key, const detail::AssetType& type) {
+    if (!type.isConfig)
+        throw ArgumentError("The type is not a configuration asset type.", "type");
+    std::string error;
+    if (Ref<Object> loaded = LoadErased(key, type, error, false))
+        return loaded;
+    Log::Warning(std::string(kLogPrefix) + error + "; using the defaults in code");
+    return Keep(std::string(key), type.newConfig());
+}
+
+Ref<Object> AssetStore::LoadErased(std::string_view key, const detail::AssetType& type, std::string& error,
+                                   bool logFailure) {
     const std::string typeName = detail::AssetTypeName(type, _registry);
-    auto fail = [&](const std::string& text) {
+    auto fail = [&](const std::string& text, bool ownFault = true) {
         error = text;
-        Log::Error(std::string(kLogPrefix) + text);
+        if (logFailure && ownFault && _loggedFailures.insert(text).second)
+            Log::Error(std::string(kLogPrefix) + text);
         return Ref<Object>();
     };
     if (!ContentRoot::IsValidKey(key)) {
@@ -587,6 +606,10 @@ Ref<Object> AssetStore::LoadErased(std::string_view key, const detail::AssetType
     std::unique_ptr<Object> asset;
     try {
         asset = loader(*this, file);
+    } catch (const DependencyFailedError& e) {
+        // The asset it needs has logged its own failure.
+        _loading.erase(guard);
+        return fail("Cannot load '" + ownedKey + "' (" + typeName + "): " + e.what(), false);
     } catch (const std::exception& e) {
         _loading.erase(guard);
         return fail("Cannot load '" + ownedKey + "' (" + typeName + "): " + e.what());

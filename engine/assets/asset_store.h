@@ -20,7 +20,12 @@
 //   field takes another asset as {"$asset": key, "$type": "Sprite"}; "$type" (a registered asset
 //   type, see RegisterAssetType) may be left out for pictures (Sprite), "*.wav" (AudioClip),
 //   "*.txt"/"*.csv" (TextAsset) and template keys. A referenced asset that cannot be loaded leaves
-//   the field unset (its load logs why); the configuration asset still loads.
+//   the field unset (its load logs why); the configuration asset still loads. A referenced
+//   configuration asset falls back to its defaults, as LoadConfigOrDefaults does.
+// - Configuration assets of the game (LoadConfigOrDefaults): one that cannot be loaded (missing
+//   file, bad JSON, a value of the wrong type, a wrong content folder) logs one warning naming the
+//   key, the type and why, and a new asset with the code's defaults takes its place, kept under the
+//   key. The game then plays, loads and saves with the defaults instead of running without them.
 // - SceneObject (templates): keys registered with AddTemplate and built on first load by their C++
 //   builder (through the same API a scene loader uses). The world keeps template objects outside
 //   every scene; a template whose world ended is built again on the next load.
@@ -36,7 +41,11 @@
 //   their world owns) and hands out Refs; destroying the store turns those Refs dead.
 // - A failed load (missing file, bad data, unknown type, bad key) logs one error line naming the key
 //   and the type, and gives an unset Ref; nothing throws for bad content. Only the caller's own
-//   contract errors throw (an empty asset in Add, a key taken twice).
+//   contract errors throw (an empty asset in Add, a key taken twice). A fault is logged once per
+//   store: the same failure again (every sprite cut from a broken picture asks for it) is not
+//   logged again, and an asset that fails only because an asset it needs failed (a sprite of that
+//   picture) logs nothing of its own. A failed load is tried again on the next request, so content
+//   mended meanwhile loads.
 // - LoadAssetAsync and InstantiateAsync do their work on a later frame (PendingOperations): the
 //   load, the log line of a failure and the instance all happen in the frame the operation
 //   completes in. A failed operation completes with status Failed and an unset Ref.
@@ -46,6 +55,7 @@
 #include "engine/assets/asset_reference.h"
 #include "engine/assets/asset_type.h"
 #include "engine/assets/async_operation_handle.h"
+#include "engine/assets/config_asset.h"
 #include "engine/reflect/fwd.h"
 #include "engine/scene/object.h"
 #include "engine/scene/ref.h"
@@ -95,6 +105,13 @@ public:
     Ref<T> Load(std::string_view key) {
         return LoadErased(key, detail::AssetTypeOf<T>()).template As<T>();
     }
+    // The configuration asset (a ConfigAsset type) under `key`, or one with the code's defaults,
+    // kept under the key, when it cannot be loaded (one warning line).
+    template <class T>
+    Ref<T> LoadConfigOrDefaults(std::string_view key) {
+        static_assert(std::is_base_of_v<ConfigAsset, T>, "LoadConfigOrDefaults<T>: T must be a ConfigAsset");
+        return LoadConfigOrDefaultsErased(key, detail::AssetTypeOf<T>()).template As<T>();
+    }
     // The live asset of type T already under `key`, without loading.
     template <class T>
     Ref<T> Find(std::string_view key) const {
@@ -140,6 +157,8 @@ public:
     int Count() const;
 
     Ref<Object> LoadErased(std::string_view key, const detail::AssetType& type);
+    // ArgumentError("type") for a type that is no configuration asset.
+    Ref<Object> LoadConfigOrDefaultsErased(std::string_view key, const detail::AssetType& type);
     Ref<Object> FindErased(std::string_view key, const detail::AssetType& type) const;
 
 private:
@@ -150,8 +169,9 @@ private:
 
     void AddErased(std::string key, const detail::AssetType& type, std::unique_ptr<Object> asset);
     void SetLoaderErased(std::type_index type, Loader loader);
-    // As the public form; `error` gets the text of the line logged on failure.
-    Ref<Object> LoadErased(std::string_view key, const detail::AssetType& type, std::string& error);
+    // As the public form; `error` gets the text of the failure, logged as an error line when `logFailure`.
+    Ref<Object> LoadErased(std::string_view key, const detail::AssetType& type, std::string& error,
+                           bool logFailure = true);
     Ref<Object> Keep(const std::string& key, std::unique_ptr<Object> asset);
     template <class Fail>
     Ref<Object> LoadTemplate(TemplateEntry& entry, const std::string& key, const detail::AssetType& type, Fail& fail);
@@ -167,7 +187,8 @@ private:
     std::map<std::string, TemplateEntry, std::less<>> _templates;
     std::unordered_map<std::type_index, Loader> _loaders;
     std::map<std::string, std::string, std::less<>> _addresses;
-    std::set<std::string, std::less<>> _loading; // key and type of each loader that runs (a cycle guard)
+    std::set<std::string, std::less<>> _loading;        // key and type of each loader that runs (a cycle guard)
+    std::set<std::string, std::less<>> _loggedFailures; // the text of each failure logged
     bool _catalogRead = false;
     // Expires with the store, so a pending operation never touches a destroyed store.
     std::shared_ptr<AssetStore*> _alive;

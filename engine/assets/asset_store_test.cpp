@@ -45,6 +45,17 @@ public:
     Ref<Sprite> _badge;
 };
 
+// A configuration asset that refers to another one.
+class TestShop : public ConfigAsset {
+public:
+    static void Reflect(TypeBuilder<TestShop>& type) {
+        type.Base<ConfigAsset>().Field("_settings", &TestShop::_settings).Field("_name", &TestShop::_name);
+    }
+
+    Ref<TestSettings> _settings;
+    std::string _name;
+};
+
 // A world, and a content root of its own inside the test's data folder.
 class AssetStoreTest : public testing::WorldFixture {
 protected:
@@ -58,7 +69,8 @@ protected:
         WorldFixture::RegisterTypes(registry);
         if (registry.Find<ConfigAsset>() == nullptr)
             RegisterAssetTypes(registry);
-        registry.Register<TestSettings>("TestSettings");
+        RegisterAssetType<TestSettings>(registry, "TestSettings");
+        RegisterAssetType<TestShop>(registry, "TestShop");
     }
     void Write(const std::string& key, const std::string& bytes) {
         const std::filesystem::path path = _content / key;
@@ -193,6 +205,72 @@ TEST_F(AssetStoreTest, ConfigAssetKeepsConstructorDefaultsForAbsentKeys) {
     EXPECT_FALSE(Store().Load<TestSettings>("config/broken.json").IsSet());
     ASSERT_EQ(log().Count(LogLevel::Error), 1);
     EXPECT_TRUE(log().Contains("[AssetStore] Cannot load 'config/broken.json' (TestSettings): _count"));
+}
+
+TEST_F(AssetStoreTest, BrokenPictureLogsOneErrorForAllTheSpritesCutFromIt) {
+    Write("sprites/atlas.pam", "P7\nWIDTH 2\n"); // cut short
+    for (const char* name : {"a", "b", "c"}) {
+        Write(std::string("sprites/") + name + ".sprite.json",
+              R"({"texture": "sprites/atlas.pam", "rect": {"width": 1, "height": 1}})");
+    }
+    for (const char* name : {"a", "b", "c", "a"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(Store().Load<Sprite>(std::string("sprites/") + name + ".sprite.json").IsSet());
+    }
+    const std::vector<LogEntry> entries = log().Entries();
+    ASSERT_EQ(entries.size(), 1u) << log().Lines().back();
+    EXPECT_EQ(entries[0].level, LogLevel::Error);
+    EXPECT_EQ(entries[0].text.rfind("[AssetStore] Cannot load 'sprites/atlas.pam' (Texture2D): ", 0), 0u)
+        << entries[0].text;
+
+    // Mended, the picture and its sprites load on the next request.
+    Write("sprites/atlas.pam", EncodePam(2, 1, {255, 0, 0, 255, 0, 255, 0, 255}));
+    EXPECT_TRUE(Store().Load<Sprite>("sprites/b.sprite.json").IsAlive());
+    EXPECT_EQ(log().Count(), 1);
+}
+
+TEST_F(AssetStoreTest, ConfigAssetThatCannotLoadFallsBackToItsDefaultsWithOneWarning) {
+    struct Case {
+        const char* key;
+        const char* bytes; // null: no file
+        const char* why;
+    };
+    const Case cases[] = {
+        {"config/missing.json", nullptr, "Missing asset 'config/missing.json' (TestSettings): no file at "},
+        {"config/bad.json", R"({"_count": 9,)", "Cannot load 'config/bad.json' (TestSettings): "},
+        {"config/typed.json", R"({"_count": "nine"})", "Cannot load 'config/typed.json' (TestSettings): _count"},
+        {"config/array.json", R"([1, 2])", "Cannot load 'config/array.json' (TestSettings): "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        log().Clear();
+        if (c.bytes != nullptr)
+            Write(c.key, c.bytes);
+        const Ref<TestSettings> settings = Store().LoadConfigOrDefaults<TestSettings>(c.key);
+        ASSERT_TRUE(settings);
+        EXPECT_EQ(settings->_count, 5);
+        EXPECT_EQ(settings->_title, "Shop");
+        EXPECT_EQ(settings->_levels, (std::vector<std::int32_t>{1, 2}));
+        EXPECT_EQ(Store().LoadConfigOrDefaults<TestSettings>(c.key), settings) << "kept under its key";
+        EXPECT_EQ(Store().Load<TestSettings>(c.key), settings);
+        const std::vector<LogEntry> entries = log().Entries();
+        ASSERT_EQ(entries.size(), 1u);
+        EXPECT_EQ(entries[0].level, LogLevel::Warning);
+        EXPECT_EQ(entries[0].text.rfind(std::string("[AssetStore] ") + c.why, 0), 0u) << entries[0].text;
+        EXPECT_TRUE(entries[0].text.ends_with("; using the defaults in code")) << entries[0].text;
+    }
+
+    // A good file loads as usual; a configuration asset it refers to falls back the same way.
+    log().Clear();
+    Write("config/shop.json",
+          R"({"_name": "corner", "_settings": {"$asset": "config/gone.json", "$type": "TestSettings"}})");
+    const Ref<TestShop> shop = Store().LoadConfigOrDefaults<TestShop>("config/shop.json");
+    ASSERT_TRUE(shop);
+    EXPECT_EQ(shop->_name, "corner");
+    ASSERT_TRUE(shop->_settings);
+    EXPECT_EQ(shop->_settings->_count, 5);
+    EXPECT_EQ(log().Count(), 1);
+    EXPECT_EQ(log().Count(LogLevel::Warning), 1);
 }
 
 TEST_F(AssetStoreTest, AsyncLoadByReferenceCompletesOnALaterFrame) {

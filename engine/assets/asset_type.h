@@ -28,6 +28,8 @@ struct AssetType {
     // and the object as a pointer to its registered record type T.
     std::unique_ptr<Object> (*newConfig)();
     void* (*asRecord)(Object& object);
+    // A configuration asset type that can be made with its defaults (newConfig gives an object).
+    bool isConfig;
 };
 
 // Every AssetType made so far, by C++ type, so data that names a registered type can find it.
@@ -37,17 +39,18 @@ const AssetType* FindAssetType(std::type_index type) noexcept;
 template <class T>
 const AssetType& AssetTypeOf() {
     static_assert(std::is_polymorphic_v<T>, "an asset type is an engine object type or an interface of one");
+    constexpr bool kConfig =
+        std::is_base_of_v<ConfigAsset, T> && std::is_default_constructible_v<T> && !std::is_abstract_v<T>;
     static const AssetType info{typeid(T),
                                 [](const Object& object) { return dynamic_cast<const T*>(&object) != nullptr; },
                                 []() -> std::unique_ptr<Object> {
-                                    if constexpr (std::is_base_of_v<ConfigAsset, T> &&
-                                                  std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
+                                    if constexpr (kConfig) {
                                         return Object::New<T>();
                                     } else {
                                         return nullptr;
                                     }
                                 },
-                                [](Object& object) -> void* { return dynamic_cast<T*>(&object); }};
+                                [](Object& object) -> void* { return dynamic_cast<T*>(&object); }, kConfig};
     static const bool remembered = (RememberAssetType(info), true);
     (void)remembered;
     return info;

@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
+#include <string_view>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -56,6 +59,45 @@ std::filesystem::path FolderOf(const std::filesystem::path& path) {
     return folder.empty() ? std::filesystem::path(".") : folder;
 }
 
+// The writer's process id when `name` is one of our temporary names (".<file>.tmp-<pid>-<n>").
+std::optional<pid_t> TempFileWriter(std::string_view name) {
+    const std::size_t mark = name.rfind(".tmp-");
+    if (name.size() < 2 || name[0] != '.' || mark == std::string_view::npos || mark < 2)
+        return std::nullopt;
+    const std::string_view rest = name.substr(mark + 5);
+    const std::size_t dash = rest.find('-');
+    if (dash == 0 || dash == std::string_view::npos || dash + 1 == rest.size() || dash > 9)
+        return std::nullopt;
+    auto digits = [](std::string_view text) {
+        return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (!digits(rest.substr(0, dash)) || !digits(rest.substr(dash + 1)))
+        return std::nullopt;
+    return static_cast<pid_t>(std::stol(std::string(rest.substr(0, dash))));
+}
+
+// Removes the temporary files that writers which no longer run left behind (a crash, a kill);
+// those of this process and of running ones may still be renamed into place.
+void RemoveStaleTempFiles(const std::filesystem::path& folder) {
+    std::error_code error;
+    std::filesystem::directory_iterator it(folder, error);
+    if (error)
+        return;
+    const pid_t self = ::getpid();
+    for (const std::filesystem::directory_iterator end; it != end; it.increment(error)) {
+        if (error)
+            return;
+        const std::optional<pid_t> writer = TempFileWriter(it->path().filename().string());
+        if (!writer.has_value() || *writer == self || *writer <= 0)
+            continue;
+        if (::kill(*writer, 0) == 0 || errno != ESRCH)
+            continue;
+        struct stat info {};
+        if (::lstat(it->path().c_str(), &info) == 0 && S_ISREG(info.st_mode))
+            ::unlink(it->path().c_str());
+    }
+}
+
 } // namespace
 
 namespace detail {
@@ -103,6 +145,12 @@ void WriteWholeFileAtomic(const std::filesystem::path& path, std::string_view by
         throw ArgumentError("The path names no file.", "path");
     const std::size_t failAfter = gFailAfterBytes.exchange(kNoFailure);
     const std::filesystem::path folder = FolderOf(path);
+    RemoveStaleTempFiles(folder);
+    // A replaced file keeps its permissions (a tool rewriting a tracked file, a save made private).
+    std::optional<mode_t> keptMode;
+    struct stat target {};
+    if (::stat(path.c_str(), &target) == 0 && S_ISREG(target.st_mode))
+        keptMode = target.st_mode & 07777;
 
     // pid + counter make the name unique among writers of this process and of others.
     std::filesystem::path temp;
@@ -126,6 +174,8 @@ void WriteWholeFileAtomic(const std::filesystem::path& path, std::string_view by
     }
     if (!WriteAll(file.fd, bytes.data(), bytes.size()))
         fail("Cannot write file", errno);
+    if (keptMode.has_value() && ::fchmod(file.fd, *keptMode) != 0)
+        fail("Cannot keep the permissions of file", errno);
     if (::fsync(file.fd) != 0)
         fail("Cannot flush file", errno);
     if (::close(file.Release()) != 0) {

@@ -6,7 +6,9 @@
 // leaves either the old file or the new one, never a mix. The target's folder must exist (see
 // CreateDirectories). On failure the temporary file is removed and IoError names the path; the old
 // file is untouched. The final folder fsync is best effort: some file systems refuse it, and by
-// then the new file is already in place.
+// then the new file is already in place. A file that is replaced keeps its permission bits. Before
+// writing, temporary files of this naming that a writer which no longer runs left in the folder (a
+// crash, a kill mid-write) are removed; those of running processes are left alone.
 
 #include <cstddef>
 #include <filesystem>

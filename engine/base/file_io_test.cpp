@@ -5,7 +5,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -89,6 +92,58 @@ TEST_F(FileIoTest, DeleteAndCreateDirectories) {
     EXPECT_THROW(engine::DeleteFile(nested), engine::IoError);
     engine::WriteWholeFileAtomic(_folder / "plain", "x");
     EXPECT_THROW(engine::CreateDirectories(_folder / "plain" / "sub"), engine::IoError);
+}
+
+} // namespace
+
+namespace {
+
+// A process id that no process has now: a child that has exited and been reaped.
+pid_t DeadProcessId() {
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+TEST_F(FileIoTest, WritingRemovesStaleTemporaryFilesOfDeadWritersOnly) {
+    const std::string dead = std::to_string(DeadProcessId());
+    const std::string self = std::to_string(::getpid());
+    const std::set<std::string> stale = {".TillstormSave.tmp-" + dead + "-0", ".TillstormSettings.tmp-" + dead + "-17"};
+    const std::set<std::string> kept = {
+        ".TillstormSave.tmp-" + self + "-999999", // a write of this process in flight
+        ".TillstormSave.tmp-1-0",                 // a running process (init)
+        ".TillstormSave.tmp-" + dead,             // not our naming
+        ".TillstormSave.tmp-" + dead + "-x",
+        "TillstormSave.tmp-" + dead + "-0",
+        "notes.txt",
+    };
+    for (const std::set<std::string>* names : {&stale, &kept}) {
+        for (const std::string& name : *names)
+            std::ofstream(_folder / name) << "partial";
+    }
+    engine::WriteWholeFileAtomic(_folder / "TillstormSave", "{}");
+
+    std::set<std::string> left;
+    for (const auto& entry : fs::directory_iterator(_folder))
+        left.insert(entry.path().filename().string());
+    std::set<std::string> expected = kept;
+    expected.insert("TillstormSave");
+    EXPECT_EQ(left, expected);
+}
+
+TEST_F(FileIoTest, ReplacedFileKeepsItsPermissions) {
+    for (const fs::perms perms : {fs::perms(0600), fs::perms(0640), fs::perms(0444)}) {
+        SCOPED_TRACE(static_cast<int>(perms));
+        const fs::path file = _folder / "catalogue.json";
+        engine::WriteWholeFileAtomic(file, "old");
+        fs::permissions(file, perms);
+        engine::WriteWholeFileAtomic(file, "new");
+        EXPECT_EQ(engine::ReadWholeFile(file), "new");
+        EXPECT_EQ(fs::status(file).permissions() & fs::perms::mask, perms);
+        fs::remove(file);
+    }
 }
 
 } // namespace

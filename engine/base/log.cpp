@@ -8,7 +8,10 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <fcntl.h>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace engine {
 
@@ -118,9 +121,22 @@ bool Log::RemoveSink(int id) {
 }
 
 int Log::AddFileSink(const std::filesystem::path& path) {
-    std::FILE* raw = std::fopen(path.c_str(), "ab");
-    if (raw == nullptr) {
+    // Non-blocking, so a FIFO (or a device) in the file's place cannot hold the start-up; anything
+    // but a regular file is refused.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0)
         throw IoError("Cannot open log file '" + path.string() + "': " + std::strerror(errno));
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        throw IoError("Cannot open log file '" + path.string() + "': it is not a regular file");
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    std::FILE* raw = ::fdopen(fd, "ab");
+    if (raw == nullptr) {
+        const int error = errno;
+        ::close(fd);
+        throw IoError("Cannot open log file '" + path.string() + "': " + std::strerror(error));
     }
     std::shared_ptr<std::FILE> file(raw, [](std::FILE* f) { std::fclose(f); });
     return AddSinkInternal(

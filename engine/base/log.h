@@ -64,7 +64,8 @@ public:
     static int AddSink(LogSink sink);
     static bool RemoveSink(int id);
     // Appends every entry, as a line prefixed by the UTC time, to the file; flushed per entry.
-    // Throws IoError when the file cannot be opened.
+    // Throws IoError when the file cannot be opened or is no regular file (a FIFO, a device, a
+    // folder); opening never blocks.
     static int AddFileSink(const std::filesystem::path& path);
 
     static void SetStderrEnabled(bool enabled);

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -122,6 +123,21 @@ TEST_F(LogTest, FileSinkAppendsOneLinePerEntry) {
     EXPECT_EQ(text->substr(24, firstEnd - 24), "Info: first");
     EXPECT_EQ(text->substr(firstEnd + 1 + 24), "Error: second (context: Obj)\n");
     EXPECT_THROW(Log::AddFileSink(folder / "missing" / "x.log"), engine::IoError);
+    std::filesystem::remove_all(folder);
+}
+
+TEST_F(LogTest, FileSinkRefusesWhatIsNoRegularFileWithoutBlocking) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("basecore_log_fifo_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path fifo = folder / "tillstorm.log";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // A FIFO without a reader would block a plain open for ever; a folder and a device are no log either.
+    for (const std::filesystem::path& path : {fifo, folder, std::filesystem::path("/dev/null")}) {
+        SCOPED_TRACE(path.string());
+        EXPECT_THROW(Log::AddFileSink(path), engine::IoError);
+    }
     std::filesystem::remove_all(folder);
 }
 

@@ -3,12 +3,19 @@
 #include "engine/base/error.h"
 #include "engine/base/log.h"
 #include "engine/services/application.h"
+#include "engine/services/command_line.h"
 #include "engine/services/store_file.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <mutex>
 #include <optional>
+#include <sys/file.h>
 #include <system_error>
+#include <unistd.h>
+#include <utility>
 
 namespace engine {
 
@@ -72,18 +79,14 @@ std::filesystem::path DataFolder::Resolve(const std::vector<std::string>& args,
         throw ArgumentError("The product name '" + detail::EscapeForLog(productName) + "' cannot name a folder.",
                             "productName");
 
+    // The app refuses bad usage before the folder is asked for; here a bad command line only loses
+    // its option.
     std::optional<std::string> option;
-    const std::string prefix = std::string(kCommandLineOption) + "=";
-    for (std::size_t i = 1; i < args.size(); ++i) {
-        if (args[i] == kCommandLineOption) {
-            if (i + 1 < args.size()) {
-                option = args[++i];
-            } else {
-                Log::Warning("The option --data-dir is missing its path; it is ignored.");
-            }
-        } else if (args[i].starts_with(prefix)) {
-            option = args[i].substr(prefix.size());
-        }
+    try {
+        option = CommandLine::Parse(args).dataDir;
+    } catch (const ArgumentError& error) {
+        Log::Warning(std::string("The command line is not valid (") + error.what() + "); its " +
+                     std::string(kCommandLineOption) + " is ignored.");
     }
     if (option && option->empty()) {
         Log::Warning("The option --data-dir was given an empty path; it is ignored.");
@@ -161,6 +164,61 @@ std::filesystem::path DataFolder::Join(const std::filesystem::path& folder, std:
 
 std::filesystem::path DataFolder::File(std::string_view name) {
     return Join(Path(), name);
+}
+
+bool DataFolder::IsWritable(const std::filesystem::path& folder) {
+    const std::filesystem::path probe = folder / (".write-probe-" + std::to_string(::getpid()));
+    int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0 && errno == EEXIST && ::unlink(probe.c_str()) == 0) // left by a crash
+        fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return true;
+}
+
+DataFolderLock::~DataFolderLock() {
+    if (_fd >= 0)
+        ::close(_fd); // releases the flock
+}
+
+DataFolderLock::DataFolderLock(DataFolderLock&& other) noexcept
+    : _fd(std::exchange(other._fd, -1)), _status(other._status), _reason(std::move(other._reason)) {
+    other._status = Status::Unavailable;
+}
+
+DataFolderLock& DataFolderLock::operator=(DataFolderLock&& other) noexcept {
+    if (this != &other) {
+        if (_fd >= 0)
+            ::close(_fd);
+        _fd = std::exchange(other._fd, -1);
+        _status = std::exchange(other._status, Status::Unavailable);
+        _reason = std::move(other._reason);
+    }
+    return *this;
+}
+
+DataFolderLock DataFolderLock::Take(const std::filesystem::path& folder) {
+    DataFolderLock lock;
+    const std::filesystem::path path = folder / std::string(DataFolder::kLockFileName);
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM))
+        fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC); // flock works on a read-only file
+    if (fd < 0) {
+        lock._reason = std::strerror(errno);
+        return lock;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        ::close(fd);
+        lock._status = error == EWOULDBLOCK ? Status::HeldElsewhere : Status::Unavailable;
+        lock._reason = std::strerror(error);
+        return lock;
+    }
+    lock._fd = fd;
+    lock._status = Status::Locked;
+    return lock;
 }
 
 void DataFolder::SetPathForTesting(std::filesystem::path path) {

@@ -3,6 +3,7 @@
 #include "engine/services/application.h"
 #include "engine/services/data_folder.h"
 #include "engine/services/services_test_fixture.h"
+#include "engine/testing/read_only_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -169,6 +170,39 @@ TEST_F(ServicesTest, JoinRefusesSymbolicLinksOutOfTheFolder) {
     EXPECT_EQ(DataFolder::Join(Folder(), "alias/f"), Folder() / "alias" / "f");
     std::filesystem::create_directory_symlink(Folder(), Outside() / "folder-link");
     EXPECT_EQ(DataFolder::Join(Outside() / "folder-link", "f"), Outside() / "folder-link" / "f");
+}
+
+TEST_F(ServicesTest, OneLockHoldsTheFolderAtATime) {
+    const std::filesystem::path folder = DataFolder::Path();
+    DataFolderLock first = DataFolderLock::Take(folder);
+    ASSERT_EQ(first.status(), DataFolderLock::Status::Locked);
+    EXPECT_TRUE(std::filesystem::exists(folder / DataFolder::kLockFileName));
+    // flock is per open file, so a second lock of this process stands for a second instance.
+    const DataFolderLock second = DataFolderLock::Take(folder);
+    EXPECT_EQ(second.status(), DataFolderLock::Status::HeldElsewhere);
+    EXPECT_FALSE(second.reason().empty());
+
+    DataFolderLock moved = std::move(first);
+    EXPECT_EQ(DataFolderLock::Take(folder).status(), DataFolderLock::Status::HeldElsewhere);
+    moved = DataFolderLock();
+    EXPECT_EQ(DataFolderLock::Take(folder).status(), DataFolderLock::Status::Locked);
+}
+
+TEST_F(ServicesTest, ReadOnlyFolderIsNotWritableAndKeepsItsLockUsable) {
+    const std::filesystem::path folder = DataFolder::Path();
+    EXPECT_TRUE(DataFolder::IsWritable(folder));
+    {
+        // A lock file made before the folder turned read-only still takes the lock.
+        const DataFolderLock held = DataFolderLock::Take(folder);
+        ASSERT_EQ(held.status(), DataFolderLock::Status::Locked);
+    }
+    testing::ScopedReadOnlyFolder readOnly(folder);
+    if (!readOnly.IsReadOnly())
+        GTEST_SKIP() << "cannot make a folder read-only here";
+    EXPECT_FALSE(DataFolder::IsWritable(folder));
+    const DataFolderLock lock = DataFolderLock::Take(folder);
+    EXPECT_EQ(lock.status(), DataFolderLock::Status::Locked);
+    EXPECT_EQ(DataFolderLock::Take(folder).status(), DataFolderLock::Status::HeldElsewhere);
 }
 
 } // namespace

@@ -4,7 +4,10 @@
 namespace engine {
 
 class Application;
+struct CommandLineOptions;
+class CommandLine;
 class DataFolder;
+class DataFolderLock;
 class Preferences;
 
 class UrlOpenerBackend;

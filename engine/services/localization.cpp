@@ -171,6 +171,10 @@ void LoadTables(State& state, const std::string& locale) {
         }
         state.tables.emplace(table, std::move(texts));
     }
+    if (state.tables.empty()) {
+        WarnOnce("no-tables:" + locale, "No string table for locale '" + locale + "' in " + state.folder.string() +
+                                            "; every text keeps its default");
+    }
 }
 
 void Select(State& state, const std::string& code) {
@@ -197,6 +201,11 @@ void Start() {
         first = state.defaultCode;
     } else if (!state.locales.empty()) {
         first = state.locales.front().code;
+    }
+    if (!state.defaultCode.empty() && !Available(state, state.defaultCode)) {
+        WarnOnce("unknown-default",
+                 "The default locale '" + state.defaultCode + "' is not in the locale list; " +
+                     (first.empty() ? std::string("no locale is selected") : "'" + first + "' is used instead"));
     }
     if (!first.empty())
         Select(state, first);

@@ -13,7 +13,8 @@
 // Choices:
 // - Initialisation starts on the first call of InitializationOperation(), SetSelectedLocale() or
 //   GetLocalizedStringAsync(). It reads the locale list and selects, in this order, a locale set
-//   before it, the list's default, the list's first locale (none for an empty or missing list).
+//   before it, the list's default, the list's first locale (none for an empty or missing list). A
+//   default that is not in the list, and a selected locale without any table, log one warning each.
 //   The operation completes on a later frame (see PendingOperations), never in the calling frame.
 // - Selecting a locale reads every table of that locale at once (the files are small); only the
 //   selected locale's tables are kept. SelectedLocaleChanged is raised with the new code whenever

@@ -131,5 +131,35 @@ TEST_F(LocalizationTest, WithoutLocaleListInitialisationStillCompletes) {
     EXPECT_EQ(log().Count(LogLevel::Warning), 2) << "the missing list, then the lookup without a locale";
 }
 
+TEST_F(LocalizationTest, UnknownDefaultLocaleOrLocaleWithoutTablesLogsOneLine) {
+    struct Case {
+        const char* name;
+        const char* locales;
+        const char* selected;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"unknown default", R"({"default": "fr", "locales": [{"code": "de"}, {"code": "en"}]})", "de",
+         "[Localization] The default locale 'fr' is not in the locale list; 'de' is used instead"},
+        {"no table of the locale", R"({"default": "nl", "locales": [{"code": "nl"}, {"code": "en"}]})", "nl",
+         "[Localization] No string table for locale 'nl' in " + (_root / "localization").string() +
+             "; every text keeps its default"},
+    };
+    Write("ui.en.json", R"({"quit": "Quit"})");
+    Write("ui.de.json", R"({"quit": "Beenden"})");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Localization::ResetForTesting();
+        log().Clear();
+        Write("locales.json", c.locales);
+        auto init = Localization::InitializationOperation();
+        Frame();
+        Frame();
+        EXPECT_TRUE(init.IsDone());
+        EXPECT_EQ(Localization::SelectedLocale(), c.selected);
+        EXPECT_EQ(log().Lines(), (std::vector<std::string>{c.line}));
+    }
+}
+
 } // namespace
 } // namespace engine

@@ -4,6 +4,7 @@
 #include "engine/base/error.h"
 #include "game/core/goods_catalogue_csv.h"
 
+#include <algorithm>
 #include <exception>
 #include <filesystem>
 #include <optional>
@@ -16,6 +17,8 @@ namespace {
 
 constexpr std::string_view kToolName = "catalogue_import";
 constexpr std::string_view kCatalogueOption = "--catalogue";
+// Skipped rows named one by one before the rest are counted.
+constexpr std::size_t kListedSkips = 5;
 
 void PrintUsage(std::ostream& stream) {
     stream << "Usage: " << kToolName << " <csv file> [" << kCatalogueOption << " <catalogue json>]\n"
@@ -72,8 +75,17 @@ int RunCatalogueImport(std::span<const std::string_view> args, std::ostream& out
         const GoodsCatalogueCsvResult result = ImportGoodsCatalogueCsvFile(*csvFile, *catalogueFile);
         out << "Applied " << result.applied << " of " << result.records << " rows of " << csvFile->string() << " to "
             << catalogueFile->string() << ".\n";
-        for (const std::string& item : result.unmatched)
-            out << "Skipped the row of \"" << item << "\": no goods row has that sprite name.\n";
+        const std::size_t listed = std::min(result.unmatched.size(), kListedSkips);
+        for (std::size_t i = 0; i < listed; ++i)
+            out << "Skipped the row of \"" << result.unmatched[i] << "\": no goods row has that sprite name.\n";
+        if (result.unmatched.size() > listed)
+            out << "... and " << result.unmatched.size() - listed << " more rows without a goods row.\n";
+        if (result.applied == 0) {
+            err << kToolName << ": no row was applied; the catalogue was not changed.\n";
+            return 1;
+        }
+        if (!result.written)
+            out << "The catalogue already holds these values; it was not rewritten.\n";
         return 0;
     } catch (const CsvError& e) {
         err << kToolName << ": " << csvFile->string() << ": " << e.what() << "\nThe catalogue was not changed.\n";

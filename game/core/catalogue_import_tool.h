@@ -4,7 +4,9 @@
 //     catalogue_import <csv file> [--catalogue <catalogue json>]
 //
 // Without --catalogue the catalogue is kDefaultCatalogueKey under the content root
-// (engine::ContentRoot). Exit codes: 0 done, 1 the import failed (nothing changed), 2 bad usage.
+// (engine::ContentRoot). It writes only over a goods catalogue (see goods_catalogue_csv.h), only when
+// a row was applied and something changed. Exit codes: 0 done, 1 the import failed or applied no
+// row (nothing changed), 2 bad usage.
 // Kept in the library rather than in the app's main so tests can run it; the caller registers the
 // game's types first (RegisterGameCoreTypes and what it needs).
 

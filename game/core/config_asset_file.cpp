@@ -121,8 +121,8 @@ void Emit(engine::DataNode written, engine::DataNode original, engine::JsonWrite
 
 } // namespace
 
-ConfigAssetFile::ConfigAssetFile(std::filesystem::path path, engine::DataDocument document)
-    : _path(std::move(path)), _document(std::move(document)) {}
+ConfigAssetFile::ConfigAssetFile(std::filesystem::path path, std::string bytes, engine::DataDocument document)
+    : _path(std::move(path)), _bytes(std::move(bytes)), _document(std::move(document)) {}
 
 ConfigAssetFile ConfigAssetFile::Read(const std::filesystem::path& path) {
     const std::optional<std::string> bytes = engine::ReadWholeFile(path);
@@ -132,7 +132,23 @@ ConfigAssetFile ConfigAssetFile::Read(const std::filesystem::path& path) {
     if (document.Root().Kind() != engine::DataKind::Object)
         throw engine::SerialError("a configuration asset file holds one JSON object, got " +
                                   std::string(engine::DataKindName(document.Root().Kind())));
-    return ConfigAssetFile(path, std::move(document));
+    return ConfigAssetFile(path, *bytes, std::move(document));
+}
+
+std::vector<std::string> ConfigAssetFile::UnknownKeys(const engine::TypeInfo& type) const {
+    std::vector<std::string> unknown;
+    for (engine::DataNode child : _document.Root().Children()) {
+        if (type.FindStoredKey(child.Key()) == nullptr)
+            unknown.emplace_back(child.Key());
+    }
+    return unknown;
+}
+
+std::optional<engine::DataKind> ConfigAssetFile::KindOf(std::string_view key) const {
+    const engine::DataNode node = _document.Root().Find(key);
+    if (!node.IsValid())
+        return std::nullopt;
+    return node.Kind();
 }
 
 void ConfigAssetFile::Overlay(const engine::TypeInfo& type, void* record, const engine::TypeRegistry& registry) const {
@@ -157,9 +173,13 @@ std::string ConfigAssetFile::Write(const engine::TypeInfo& type, const void* rec
     return text;
 }
 
-void ConfigAssetFile::Save(const engine::TypeInfo& type, const void* record,
+bool ConfigAssetFile::Save(const engine::TypeInfo& type, const void* record,
                            const engine::TypeRegistry& registry) const {
-    engine::WriteWholeFileAtomic(_path, Write(type, record, registry));
+    const std::string text = Write(type, record, registry);
+    if (text == _bytes)
+        return false;
+    engine::WriteWholeFileAtomic(_path, text);
+    return true;
 }
 
 } // namespace Velmont

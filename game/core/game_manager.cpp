@@ -50,8 +50,12 @@ struct ManagerState {
     SettingsData scratchSettings;
     // The settings in use when the last live manager went away, for the next one.
     std::optional<SettingsData> carriedSettings;
-    // A save file that exists but could not be read: kept aside before the first save replaces it.
+    // Files that exist but could not be read: kept aside before the first write replaces them.
     std::filesystem::path unreadableSave;
+    std::filesystem::path unreadableSettings;
+    // Writes of either file that failed in this run, and whether the writes at quit did.
+    std::uint64_t failedWrites = 0;
+    bool finalSaveFailed = false;
 };
 
 ManagerState& State() {
@@ -72,13 +76,12 @@ std::string ErrorText(const std::exception& error) {
     return error.what();
 }
 
-// Renames the unreadable save file beside itself under a name no other file has.
-void KeepUnreadableSave(const std::filesystem::path& path) {
-    ManagerState& state = State();
-    if (state.unreadableSave.empty() || state.unreadableSave != path)
+// Renames an unreadable file (`marked`, when it is `path`) beside itself under a name no other file has.
+void KeepUnreadableFile(std::filesystem::path& marked, const std::filesystem::path& path, const char* what) {
+    if (marked.empty() || marked != path)
         return;
     if (!engine::FileExists(path)) {
-        state.unreadableSave.clear();
+        marked.clear();
         return;
     }
     const std::filesystem::path folder = path.parent_path();
@@ -90,10 +93,10 @@ void KeepUnreadableSave(const std::filesystem::path& path) {
     std::error_code error;
     std::filesystem::rename(path, kept, error);
     if (error)
-        throw engine::IoError("cannot keep the unreadable save file " + path.string() + " as " + kept.string() + ": " +
-                              error.message());
-    state.unreadableSave.clear();
-    engine::Log::Warning("[GameManager] Kept the unreadable save file as " + kept.string());
+        throw engine::IoError(std::string("cannot keep the unreadable ") + what + " file " + path.string() + " as " +
+                              kept.string() + ": " + error.message());
+    marked.clear();
+    engine::Log::Warning(std::string("[GameManager] Kept the unreadable ") + what + " file as " + kept.string());
 }
 
 } // namespace
@@ -341,9 +344,10 @@ void GameManager::SaveGame() {
         const std::filesystem::path path = settings->FullSaveLocation();
         if (path.empty())
             return;
-        KeepUnreadableSave(path);
+        KeepUnreadableFile(State().unreadableSave, path, "save");
         engine::WriteRecordFile(path, GlobalPlayerData());
     } catch (const std::exception& error) {
+        ++State().failedWrites;
         engine::Log::Error("Failed to save game: " + ErrorText(error));
     }
 }
@@ -351,14 +355,13 @@ void GameManager::SaveGame() {
 void GameManager::LoadGameData() {
     PlayerData& record = GlobalPlayerData();
     const engine::Ref<GameSettings> settings = GlobalGameSettings();
-    std::filesystem::path path;
     if (settings) {
-        path = settings->FullSaveLocation();
-        settings->DefaultPlayerData().CopyTo(&record);
-    }
-    if (!path.empty()) {
         ManagerState& state = State();
+        std::filesystem::path path;
         try {
+            settings->DefaultPlayerData().CopyTo(&record);
+            // A file name the data folder refuses is a save that cannot be read, not a failed start.
+            path = settings->FullSaveLocation();
             if (engine::FileExists(path)) {
                 const std::optional<std::string> text = engine::ReadWholeFile(path);
                 if (!text.has_value())
@@ -366,9 +369,11 @@ void GameManager::LoadGameData() {
                 if (!text->empty()) {
                     record.FromJson(*text);
                     engine::Log::Info("[GameManager]Loaded Game Data");
+                } else {
+                    engine::Log::Info("[GameManager] The save file is empty; starting a new game");
                 }
                 state.unreadableSave.clear();
-            } else {
+            } else if (!path.empty()) {
                 state.unreadableSave.clear();
                 engine::Log::Info("[GameManager] No Game Data to load");
                 settings->DefaultPlayerData().CopyTo(&record);
@@ -413,20 +418,24 @@ void GameManager::SaveSettings() {
         const std::filesystem::path path = settings->FullSettingsLocation();
         if (path.empty())
             return;
+        KeepUnreadableFile(State().unreadableSettings, path, "settings");
         engine::WriteRecordFile(path, GlobalSettingsData());
     } catch (const std::exception& error) {
+        ++State().failedWrites;
         engine::Log::Error("Failed to save settings: " + ErrorText(error));
     }
 }
 
 void GameManager::LoadSettings() {
+    std::filesystem::path path;
     try {
         const engine::Ref<GameSettings> settings = GlobalGameSettings();
         if (!settings)
             return;
-        const std::filesystem::path path = settings->FullSettingsLocation();
+        path = settings->FullSettingsLocation();
         if (path.empty())
             return;
+        State().unreadableSettings.clear();
         if (!engine::FileExists(path)) {
             engine::Log::Info("[GameManager]No Settings Data to load");
             return;
@@ -439,6 +448,7 @@ void GameManager::LoadSettings() {
         engine::ReadRecordJsonOverlay(GlobalSettingsData(), *text);
         engine::Log::Info("[GameManager]Loaded Settings Data");
     } catch (const std::exception& error) {
+        State().unreadableSettings = path;
         engine::Log::Error("Failed to load settings: " + ErrorText(error));
     }
 }
@@ -652,14 +662,20 @@ void GameManager::OnApplicationQuit() {
     // A quit without a focus loss first (a desktop window closed, a process told to end) would
     // otherwise drop the progress since the last save.
     if (Instance() == engine::Ref<GameManager>(this))
-        SaveOutsideLevel();
+        State().finalSaveFailed = !SaveOutsideLevel();
 }
 
-void GameManager::SaveOutsideLevel() {
+bool GameManager::SaveOutsideLevel() {
     if (!IsInitialized() || GameLevelHooks::IsInMiddleOfPlaying())
-        return;
+        return true;
+    const std::uint64_t failedBefore = State().failedWrites;
     SaveGame();
     SaveSettings();
+    return State().failedWrites == failedBefore;
+}
+
+bool GameManager::FinalSaveFailed() {
+    return State().finalSaveFailed;
 }
 
 void GameManager::ResetForTesting() {

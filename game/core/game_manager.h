@@ -18,8 +18,13 @@
 //   finished before the switch.
 // Fixed faults:
 // - Both files are written atomically (WriteRecordFile), in the same bytes as before.
-// - A save file that exists but cannot be read or parsed is renamed beside the save
-//   ("<name>.corrupt-<ticks>", logged as a warning) before the first save would replace it.
+// - A save or settings file that exists but cannot be read or parsed is renamed beside itself
+//   ("<name>.corrupt-<ticks>", logged as a warning) before the first write would replace it.
+// - A save file name that the data folder refuses (empty, climbing out, a link leading out) loads
+//   as an unreadable save ("Failed to load game", the defaults, upgrades and repair), so the start
+//   completes instead of leaving the game in the first scene for ever.
+// - An empty save file says in the log that a new game starts.
+// - FinalSaveFailed tells whether a write of the quit's save failed, for the app's exit code.
 // - The settings in use pass to the next live manager when the manager holding them goes away
 //   (a scene change), instead of the new scene's start values replacing them and reaching the file.
 // - The progress and settings are also saved when the application quits outside a running day.
@@ -139,6 +144,9 @@ public:
     static void ValidatePlayerData();
     static void SaveSettings();
     static void LoadSettings();
+    // True when a write of the quit's save failed (the progress since the last good save is lost);
+    // the app's exit code tells so.
+    static bool FinalSaveFailed();
     // A record of version 0 or less becomes the default record at version 1 (with a settings asset).
     static void UpgradePlayerDataToV_1(PlayerData* record);
     // A record of version 1 or less becomes the default record at version 2 (with a settings asset).
@@ -404,8 +412,9 @@ protected:
 
 private:
     static engine::Task<> LoadScene(std::string name, bool forced);
-    // Saves both files when initialised and no day is in play (focus loss and quit).
-    static void SaveOutsideLevel();
+    // Saves both files when initialised and no day is in play (focus loss and quit); false when a
+    // write failed.
+    static bool SaveOutsideLevel();
 
     engine::Subscription _levelStateSubscription;
     engine::Ref<GameSettings> _gameSettingsAsset;

@@ -179,15 +179,17 @@ TEST_F(GameManagerFlowTest, InitialisationWaitsForAManagerAndLoadsBeforeTheTable
     EXPECT_EQ(LoadingLines().size(), 2u);
 }
 
-TEST_F(GameManagerFlowTest, FailureEscapingTheLoadingLeavesTheManagerUninitialised) {
+TEST_F(GameManagerFlowTest, RefusedSaveNameIsAnUnreadableSaveNotAFailedStart) {
     OverlaySettings(R"({"_saveFileName": "../outside"})");
     AddManager();
     ASSERT_TRUE(StepUntil([] { return !GameManager::IsInitializing(); }));
-    EXPECT_FALSE(GameManager::IsInitialized());
+    EXPECT_TRUE(GameManager::IsInitialized());
     EXPECT_EQ(log().Count(engine::LogLevel::Error), 1);
+    EXPECT_TRUE(log().Contains(engine::LogLevel::Error, "Failed to load game: "));
     log().Clear();
     GameManager::SaveGame();
-    EXPECT_TRUE(log().ContainsLine("[Velmont.Stockvale.GameManager] Cannot Save game, game is not initialized"));
+    EXPECT_TRUE(log().Contains(engine::LogLevel::Error, "Failed to save game: "));
+    EXPECT_FALSE(std::filesystem::exists(SaveFolder().parent_path() / "outside"));
 }
 
 // --- Scene flow ---

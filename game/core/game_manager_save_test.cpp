@@ -3,7 +3,9 @@
 
 #include "engine/base/file_io.h"
 #include "engine/base/log.h"
+#include "engine/reflect/type_registry.h"
 #include "engine/runtime/time.h"
+#include "engine/serial/record_json.h"
 #include "game/core/audio_manager.h"
 #include "game/core/game_manager.h"
 #include "game/core/game_manager_globals.h"
@@ -370,6 +372,114 @@ TEST_F(GameManagerSaveTest, UnreadableSaveIsKeptAsideBeforeTheFirstSaveReplacesI
 
     GameManager::SaveGame();
     EXPECT_EQ(FilesIn(SaveFolder()).size(), 2u) << "the copy is made once";
+}
+
+TEST_F(GameManagerSaveTest, UnreadableSettingsFileIsKeptAsideBeforeTheFirstSaveReplacesIt) {
+    const std::string broken = R"({"_sfxVolume": 0.5, "_musicVolume": )";
+    WriteSettings(broken);
+    AddManagerAndInitialize();
+    EXPECT_TRUE(log().Contains(engine::LogLevel::Error, "Failed to load settings: "));
+
+    GameManager::SaveSettings();
+    const std::string kept = "TillstormSettings.corrupt-" + std::to_string(kNowTicks);
+    EXPECT_EQ(engine::ReadWholeFile(SaveFolder() / kept), broken);
+    EXPECT_TRUE(
+        log().ContainsLine("[GameManager] Kept the unreadable settings file as " + (SaveFolder() / kept).string()));
+    EXPECT_TRUE(Json::accept(ReadSettings().value()));
+    GameManager::SaveSettings();
+    EXPECT_EQ(FilesIn(SaveFolder()), (std::vector<std::filesystem::path>{"TillstormSettings", kept}));
+}
+
+TEST_F(GameManagerSaveTest, EmptySaveFileStartsANewGameAndSaysSo) {
+    WriteSave("");
+    AddManagerAndInitialize();
+    EXPECT_TRUE(log().ContainsLine("[GameManager] The save file is empty; starting a new game"));
+    EXPECT_EQ(GameManager::GlobalPlayerData().PlayerDataVersion(), 2);
+    EXPECT_FALSE(GameManager::GlobalPlayerData().ListShelfs().empty());
+}
+
+// A save name the data folder refuses reads as an unreadable save: the error line, the defaults
+// with upgrades and repair, and a game that starts.
+class RefusedSaveNameTest : public testing::GameManagerTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(RefusedSaveNameTest, LoadsTheDefaultsAndTheGameStarts) {
+    const std::string refusal = GetParam();
+    const std::filesystem::path outside = dataFolder() / "outside";
+    std::filesystem::create_directories(outside);
+    if (refusal == "link") {
+        engine::WriteWholeFileAtomic(outside / "save", R"({"_playerDataVersion": 2, "_tutorialLevel": 4})");
+        std::filesystem::create_symlink(outside / "save", SavePath());
+    } else {
+        engine::ReadRecordJsonOverlay(engine::TypeRegistry::Global().Get<GameSettings>(), &Settings(),
+                                      R"({"_saveFileName": ""})");
+    }
+    AddManagerAndInitialize();
+    EXPECT_TRUE(GameManager::IsInitialized());
+    EXPECT_TRUE(log().Contains(engine::LogLevel::Error, "Failed to load game: "));
+    const PlayerData& record = GameManager::GlobalPlayerData();
+    EXPECT_EQ(record.TutorialLevel(), 0);
+    EXPECT_EQ(record.PlayerDataVersion(), 2);
+    EXPECT_FALSE(record.ListShelfs().empty());
+    EXPECT_TRUE(record.LastClaimOfflineRewardTicks().has_value());
+
+    GameManager::SaveGame();
+    EXPECT_TRUE(log().Contains(engine::LogLevel::Error, "Failed to save game: "));
+    if (refusal == "link") {
+        EXPECT_EQ(engine::ReadWholeFile(outside / "save"), R"({"_playerDataVersion": 2, "_tutorialLevel": 4})");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Refusals, RefusedSaveNameTest, ::testing::Values("link", "empty name"));
+
+TEST_F(GameManagerSaveTest, DatesOutsideTheCalendarAreClampedAtLoad) {
+    constexpr std::int64_t kMax = engine::DateTime::kMaxTicks;
+    WriteSave(R"({"_playerDataVersion": 2, "_timeLostALife": -5,
+        "_timeUntilNoInfiniteLives": 9223372036854775807, "_timeUntilNoInfiniteVacuum": 3155378976000000000,
+        "_timeUntilNoInfiniteFreezeCount": 3155378975999999999, "_timeUntilNoInfiniteHammerCount": -9223372036854775808,
+        "_lastClaimOfflineReward": {"_hasValue": true, "_value": -1},
+        "_listItemsData": [{"_item": {"_itemType": "milk", "_itemLevel": 1},
+                            "_powerUpExpiration": {"_validUntil": 9000000000000000000, "_useUTC": true}}]})");
+    AddManagerAndInitialize();
+    const PlayerData& record = GameManager::GlobalPlayerData();
+    struct Case {
+        const char* key;
+        engine::DateTime (PlayerData::*date)() const;
+        std::int64_t ticks;
+    };
+    const Case cases[] = {
+        {"_timeLostALife", &PlayerData::TimeLostALife, 0},
+        {"_timeUntilNoInfiniteLives", &PlayerData::TimeUntilNoInifiniteLives, kMax},
+        {"_timeUntilNoInfiniteVacuum", &PlayerData::TimeUntilNoInifiniteVacuum, kMax},
+        {"_timeUntilNoInfiniteFreezeCount", &PlayerData::TimeUntilNoInfiniteFreezeCount, kMax},
+        {"_timeUntilNoInfiniteHammerCount", &PlayerData::TimeUntilNoInfiniteHammerCount, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ((record.*c.date)().Ticks(), c.ticks);
+    }
+    EXPECT_EQ(record.LastClaimOfflineReward()->Ticks(), 0);
+    const std::shared_ptr<ItemData> milk = record.GetItem(GoodsItem("milk", 1));
+    ASSERT_NE(milk, nullptr);
+    EXPECT_EQ(milk->PowerUpExpiration().ValidUntil().Ticks(), kMax);
+    EXPECT_TRUE(milk->PowerUpExpiration().UseUTC());
+    // One line per repaired value; the value already at the calendar's end is kept silently.
+    const std::vector<std::string> lines = log().Lines();
+    EXPECT_EQ(std::count_if(
+                  lines.begin(), lines.end(),
+                  [](const std::string& line) { return line.find(" is no date; it is now ") != std::string::npos; }),
+              6);
+    EXPECT_TRUE(log().ContainsLine("[GameManager] The save's _timeLostALife (-5) is no date; it is now 0"));
+}
+
+TEST_F(GameManagerSaveTest, QuitReportsWhetherItsWritesFailed) {
+    AddManagerAndInitialize();
+    world().Quit();
+    EXPECT_FALSE(GameManager::FinalSaveFailed());
+
+    engine::detail::FailNextAtomicWriteAfterBytesForTesting(8);
+    world().Quit();
+    engine::detail::ClearAtomicWriteFailureForTesting();
+    EXPECT_TRUE(GameManager::FinalSaveFailed());
 }
 
 TEST_F(GameManagerSaveTest, FailedWriteKeepsThePreviousFile) {

@@ -1,11 +1,15 @@
 #include "game/core/game_settings_validation.h"
 
 #include "engine/base/date_time.h"
+#include "engine/base/log.h"
 #include "game/core/game_settings.h"
 #include "game/core/player_data.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
+#include <string>
+#include <string_view>
 
 namespace Velmont::Stockvale {
 
@@ -48,6 +52,11 @@ void ValidatePlayerData(const GameSettings& settings, PlayerData* record) {
                 record->EquipItem(goods, -1, -1); // refusals are ignored
         }
     }
+
+    record->ClampDateTicks([](std::string_view key, std::int64_t read, std::int64_t kept) {
+        engine::Log::Warning("[GameManager] The save's " + std::string(key) + " (" + std::to_string(read) +
+                             ") is no date; it is now " + std::to_string(kept));
+    });
 
     if (!record->LastClaimOfflineRewardTicks().has_value())
         record->SetLastClaimOfflineReward(engine::DateTime::Now());

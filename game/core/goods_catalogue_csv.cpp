@@ -4,19 +4,24 @@
 #include "engine/base/file_io.h"
 #include "engine/base/log.h"
 #include "engine/base/utf8.h"
+#include "engine/reflect/type_registry.h"
 #include "engine/scene/object.h"
 #include "game/core/config_asset_file.h"
 #include "game/core/goods_item_asset_database.h"
 #include "game/core/utils.h"
 
+#include <filesystem>
 #include <memory>
 #include <optional>
+#include <system_error>
 
 namespace Velmont::Stockvale {
 
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+// The key of the goods rows, which every catalogue file has.
+constexpr std::string_view kGoodsListKey = "_listGoodsItemDisplayInfo";
 
 } // namespace
 
@@ -68,11 +73,25 @@ GoodsCatalogueCsvResult ImportGoodsCatalogueCsvFile(const std::filesystem::path&
     if (!engine::IsValidUtf8(csv))
         throw CsvError("the file is not UTF-8 text", 0);
 
-    const ConfigAssetFile file = ConfigAssetFile::Read(catalogueFile);
     const std::unique_ptr<GoodsItemAssetDatabase> catalogue = engine::Object::New<GoodsItemAssetDatabase>();
+    std::error_code missing;
+    if (!std::filesystem::exists(catalogueFile, missing) && !missing) {
+        // A new catalogue has no goods row to apply a row to, so nothing is ever written here.
+        return ApplyGoodsCatalogueCsv(*catalogue, csv, SimpleCSVImporter::CellRule::Strict);
+    }
+    const ConfigAssetFile file = ConfigAssetFile::Read(catalogueFile);
+    const engine::TypeInfo& type = engine::TypeRegistry::Global().Get<GoodsItemAssetDatabase>();
+    const std::vector<std::string> unknown = file.UnknownKeys(type);
+    if (file.KindOf(kGoodsListKey) != engine::DataKind::Array || !unknown.empty()) {
+        throw engine::InvalidOperationError("'" + catalogueFile.string() + "' is not a goods catalogue (" +
+                                            (unknown.empty() ? "it has no \"" + std::string(kGoodsListKey) + "\" list"
+                                                             : "a catalogue has no \"" + unknown.front() + "\"") +
+                                            ")");
+    }
     file.Overlay(*catalogue);
     GoodsCatalogueCsvResult result = ApplyGoodsCatalogueCsv(*catalogue, csv, SimpleCSVImporter::CellRule::Strict);
-    file.Save(*catalogue);
+    if (result.applied > 0)
+        result.written = file.Save(*catalogue);
     return result;
 }
 

@@ -12,6 +12,10 @@
 //   text references stay as they were and no picture is loaded.
 // - Rows whose item names no goods row are skipped, as the command does; the import lists them so
 //   the tool can say so.
+// - The file import writes only over a goods catalogue: a JSON object with the goods list and no
+//   key a catalogue does not have (any other file is refused, untouched). A missing file counts as
+//   a new, empty catalogue. Nothing is written when no row was applied or when the text would not
+//   change; a rewritten file keeps its permissions.
 
 #include "game/core/simple_csv_importer.h"
 
@@ -34,6 +38,8 @@ struct GoodsCatalogueCsvResult {
     std::size_t applied = 0;
     // The items of the records that no goods row matched, in table order.
     std::vector<std::string> unmatched;
+    // The catalogue file was rewritten (the file import only).
+    bool written = false;
 };
 
 // Reads the table into GoodsItemCSV records and copies each into the first goods row whose sprite
@@ -42,10 +48,12 @@ GoodsCatalogueCsvResult
 ApplyGoodsCatalogueCsv(GoodsItemAssetDatabase& catalogue, std::string_view csvText,
                        SimpleCSVImporter::CellRule cells = SimpleCSVImporter::CellRule::Lenient);
 
-// Applies the CSV file, strictly, to the catalogue's JSON file and writes that back atomically.
-// IoError for a file that cannot be read or written, CsvError for bad CSV text, engine::SerialError
-// for a catalogue file that does not read; on any error the catalogue file is as it was. The
-// catalogue types must be registered in the global registry (RegisterGameCoreTypes).
+// Applies the CSV file, strictly, to the catalogue's JSON file and writes that back atomically when
+// a row was applied and the text changed. IoError for a file that cannot be read or written,
+// CsvError for bad CSV text, engine::SerialError for a catalogue file that does not read,
+// engine::InvalidOperationError for a file that is no goods catalogue; on any error the catalogue
+// file is as it was. The catalogue types must be registered in the global registry
+// (RegisterGameCoreTypes).
 GoodsCatalogueCsvResult ImportGoodsCatalogueCsvFile(const std::filesystem::path& csvFile,
                                                     const std::filesystem::path& catalogueFile);
 

@@ -1,17 +1,18 @@
-#include "game/core/goods_catalogue_csv.h"
-
 #include "engine/assets/asset_store.h"
 #include "engine/base/file_io.h"
 #include "game/core/catalogue_import_tool.h"
 #include "game/core/config_test_fixture.h"
+#include "game/core/goods_catalogue_csv.h"
 #include "game/core/goods_item_asset_database.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 #include <vector>
 
 namespace Velmont::Stockvale {
@@ -169,13 +170,8 @@ TEST_F(GoodsCatalogueCsvTest, ToolRefusesBadUsageAndMissingFiles) {
     const std::string missingCsv = (dataFolder() / "none.csv").string();
     const std::string missingCatalogue = "--catalogue=" + (dataFolder() / "none.json").string();
     const Case cases[] = {
-        {{}, 2},
-        {{"a.csv", "b.csv"}, 2},
-        {{"a.csv", "--catalogue"}, 2},
-        {{"--bogus", "a.csv"}, 2},
-        {{"--help"}, 0},
-        {{missingCsv}, 1},
-        {{csvPath, missingCatalogue}, 1},
+        {{}, 2},         {{"a.csv", "b.csv"}, 2}, {{"a.csv", "--catalogue"}, 2},    {{"--bogus", "a.csv"}, 2},
+        {{"--help"}, 0}, {{missingCsv}, 1},       {{csvPath, missingCatalogue}, 1},
     };
     const std::string before = engine::ReadWholeFile(CataloguePath()).value();
     for (const Case& c : cases) {
@@ -212,6 +208,94 @@ TEST_F(GoodsCatalogueCsvTest, UpdateCsvWithoutTableOrWithBadTableChangesNothing)
     EXPECT_THROW(loaded->UpdateCSV(), CsvError);
     EXPECT_EQ(loaded->ListGoodsItemDisplayInfo()[0].Rank(), 1);
     EXPECT_FALSE(log().Contains("Applied: "));
+}
+
+TEST_F(GoodsCatalogueCsvTest, ToolWritesOnlyOverAGoodsCatalogue) {
+    const std::string csvPath = (dataFolder() / "table.csv").string();
+    engine::WriteWholeFileAtomic(csvPath, std::string(kHeader) + "1,milk,Milk,1,1,1,1,1,1,\n");
+    struct Case {
+        const char* name;
+        std::string json;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"another asset", R"({"_tutorialMapCount": 5, "_saveFileName": "TillstormSave"})", "a catalogue has no"},
+        {"no goods list", "{}", "it has no \"_listGoodsItemDisplayInfo\" list"},
+        {"goods list of another kind", R"({"_listGoodsItemDisplayInfo": {"milk": 1}})", "it has no"},
+        {"a key beside the goods", R"({"_listGoodsItemDisplayInfo": [], "_tutorialMapCount": 5})",
+         "a catalogue has no \"_tutorialMapCount\""},
+        {"an array", "[]", "holds one JSON object"},
+    };
+    const std::filesystem::path other = dataFolder() / "other.json";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::WriteWholeFileAtomic(other, c.json);
+        EXPECT_EQ(Run({csvPath, "--catalogue", other.string()}), 1);
+        EXPECT_NE(err.find(c.why), std::string::npos) << err;
+        EXPECT_EQ(engine::ReadWholeFile(other), c.json);
+    }
+}
+
+TEST_F(GoodsCatalogueCsvTest, ToolWritesNothingWhenNoRowAppliesOrNothingChanges) {
+    const std::filesystem::path csv = dataFolder() / "table.csv";
+    const std::string catalogue = CataloguePath().string();
+    const std::string before = engine::ReadWholeFile(CataloguePath()).value();
+
+    engine::WriteWholeFileAtomic(csv, std::string(kHeader) + "1,cheese,Cheese,1,1,1,1,1,1,\n");
+    EXPECT_EQ(Run({csv.string(), "--catalogue", catalogue}), 1);
+    EXPECT_NE(out.find("Applied 0 of 1 rows"), std::string::npos) << out;
+    EXPECT_NE(err.find("no row was applied"), std::string::npos) << err;
+    EXPECT_EQ(engine::ReadWholeFile(CataloguePath()), before);
+    const std::filesystem::path fresh = dataFolder() / "new.json";
+    EXPECT_EQ(Run({csv.string(), "--catalogue", fresh.string()}), 1) << "a new catalogue has no goods row";
+    EXPECT_FALSE(std::filesystem::exists(fresh));
+
+    // A change is written and the file keeps its permissions; the same import again writes nothing.
+    std::filesystem::permissions(CataloguePath(), std::filesystem::perms(0640));
+    engine::WriteWholeFileAtomic(csv, std::string(kHeader) + "1,milk,Milk,7,1,1,1,1,1,\n");
+    EXPECT_EQ(Run({csv.string(), "--catalogue", catalogue}), 0) << err;
+    const std::string changed = engine::ReadWholeFile(CataloguePath()).value();
+    EXPECT_NE(changed, before);
+    EXPECT_EQ(std::filesystem::status(CataloguePath()).permissions() & std::filesystem::perms::mask,
+              std::filesystem::perms(0640));
+    struct stat first {};
+    ASSERT_EQ(::stat(CataloguePath().c_str(), &first), 0);
+    EXPECT_EQ(Run({csv.string(), "--catalogue", catalogue}), 0) << err;
+    EXPECT_NE(out.find("it was not rewritten"), std::string::npos) << out;
+    struct stat second {};
+    ASSERT_EQ(::stat(CataloguePath().c_str(), &second), 0);
+    EXPECT_EQ(second.st_ino, first.st_ino) << "an atomic write would have replaced the file";
+    EXPECT_EQ(engine::ReadWholeFile(CataloguePath()), changed);
+}
+
+TEST_F(GoodsCatalogueCsvTest, ManySkippedRowsAreSummarised) {
+    std::string table = std::string(kHeader) + "0,milk,Milk,1,1,1,1,1,1,\n";
+    for (int i = 1; i <= 1000; ++i)
+        table += std::to_string(i) + ",gone" + std::to_string(i) + ",,1,1,1,1,1,1,\n";
+    const std::filesystem::path csv = dataFolder() / "table.csv";
+    engine::WriteWholeFileAtomic(csv, table);
+    EXPECT_EQ(Run({csv.string(), "--catalogue", CataloguePath().string()}), 0) << err;
+    std::size_t skipped = 0;
+    for (std::size_t at = out.find("Skipped the row of"); at != std::string::npos;
+         at = out.find("Skipped the row of", at + 1))
+        ++skipped;
+    EXPECT_EQ(skipped, 5u) << out;
+    EXPECT_NE(out.find("Skipped the row of \"gone5\""), std::string::npos) << out;
+    EXPECT_NE(out.find("... and 995 more rows without a goods row."), std::string::npos) << out;
+}
+
+// The shipped table imports onto the shipped catalogue without a change: the tracked content is
+// what the tool makes of it.
+TEST_F(GoodsCatalogueCsvTest, ShippedTableLeavesTheShippedCatalogueAsItIs) {
+    const std::filesystem::path shipped = TILLSTORM_SHIPPED_CONTENT_DIR;
+    const std::filesystem::path copy = dataFolder() / "GoodsCatalogue.json";
+    const std::optional<std::string> tracked = engine::ReadWholeFile(shipped / "config/GoodsCatalogue.json");
+    ASSERT_TRUE(tracked.has_value());
+    engine::WriteWholeFileAtomic(copy, *tracked);
+    EXPECT_EQ(Run({(shipped / "config/GoodsCatalogue.csv").string(), "--catalogue", copy.string()}), 0) << err;
+    EXPECT_NE(out.find("Applied 6 of 6 rows"), std::string::npos) << out;
+    EXPECT_NE(out.find("it was not rewritten"), std::string::npos) << out;
+    EXPECT_TRUE(engine::ReadWholeFile(copy) == tracked) << "the import changed the shipped catalogue";
 }
 
 } // namespace

@@ -96,6 +96,31 @@ void PlayerData::SetLastClaimOfflineReward(std::optional<engine::DateTime> value
         _lastClaimOfflineReward.SetValue(std::nullopt);
 }
 
+void PlayerData::ClampDateTicks(
+    const std::function<void(std::string_view key, std::int64_t read, std::int64_t kept)>& report) {
+    auto clamp = [&](std::string_view key, std::int64_t ticks) {
+        const std::int64_t kept = std::clamp(ticks, engine::DateTime::kMinTicks, engine::DateTime::kMaxTicks);
+        if (kept != ticks && report)
+            report(key, ticks, kept);
+        return kept;
+    };
+    _timeLostALife = clamp("_timeLostALife", _timeLostALife);
+    _timeUntilNoInfiniteLives = clamp("_timeUntilNoInfiniteLives", _timeUntilNoInfiniteLives);
+    _timeUntilNoInfiniteVacuum = clamp("_timeUntilNoInfiniteVacuum", _timeUntilNoInfiniteVacuum);
+    _timeUntilNoInfiniteFreezeCount = clamp("_timeUntilNoInfiniteFreezeCount", _timeUntilNoInfiniteFreezeCount);
+    _timeUntilNoInfiniteHammerCount = clamp("_timeUntilNoInfiniteHammerCount", _timeUntilNoInfiniteHammerCount);
+    if (const std::optional<std::int64_t> claim = _lastClaimOfflineReward.Value())
+        _lastClaimOfflineReward.SetValue(clamp("_lastClaimOfflineReward", *claim));
+    for (const std::shared_ptr<ItemData>& item : _listItemsData) {
+        if (item == nullptr)
+            continue;
+        const ExpirableBoolean& expiration = item->PowerUpExpiration();
+        const std::int64_t kept = clamp("_powerUpExpiration", expiration.ValidUntilTicks());
+        if (kept != expiration.ValidUntilTicks())
+            item->SetPowerUpExpiration(ExpirableBoolean(kept, expiration.UseUTC()));
+    }
+}
+
 // --- Ledger-backed properties ---
 
 std::int32_t PlayerData::LivesCount() {

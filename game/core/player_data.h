@@ -35,6 +35,7 @@
 #include "game/core/shelf_slot_id.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -134,6 +135,11 @@ public:
     std::optional<engine::DateTime> LastClaimOfflineReward() const;
     void SetLastClaimOfflineReward(std::optional<engine::DateTime> value);
     std::optional<std::int64_t> LastClaimOfflineRewardTicks() const { return _lastClaimOfflineReward.Value(); }
+    // Every stored tick count outside the calendar (engine::DateTime's range) is clamped into it, so
+    // the date accessors never throw on a damaged save: the five times above, the offline-reward
+    // claim time and each goods record's power-up expiration. `report` gets the key, the value read
+    // and the value kept, once per change.
+    void ClampDateTicks(const std::function<void(std::string_view key, std::int64_t read, std::int64_t kept)>& report);
 
     // --- Ledger-backed properties ---
     // The largest 32-bit integer while infinite lives last, else the LivesCount amount.
