@@ -1,0 +1,132 @@
+#include "engine/ui/graphic_raycaster.h"
+
+#include "engine/reflect/type_builder.h"
+#include "engine/render/camera.h"
+#include "engine/scene/rect_transform.h"
+#include "engine/scene/scene_object.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/event_data.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/raycast_filter.h"
+#include "engine/ui/rect_transform_utility.h"
+#include "engine/ui/sorting_layers.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+
+// Every enabled filter from the graphic's object up to (and including) the canvas's object.
+bool FiltersAccept(const SceneObject& object, const SceneObject& canvasObject, const Vector2& point,
+                   const Camera* camera) {
+    for (const SceneObject* current = &object; current != nullptr; current = current->Parent()) {
+        for (const Ref<ICanvasRaycastFilter>& ref : current->GetComponents<ICanvasRaycastFilter>()) {
+            const ICanvasRaycastFilter* filter = ref.TryGet();
+            const auto* behaviour = dynamic_cast<const Behaviour*>(filter);
+            if (filter == nullptr || (behaviour != nullptr && !behaviour->isActiveAndEnabled()))
+                continue;
+            if (!filter->IsRaycastLocationValid(point, camera))
+                return false;
+        }
+        if (current == &canvasObject)
+            break;
+    }
+    return true;
+}
+
+} // namespace
+
+GraphicRaycaster::GraphicRaycaster() = default;
+GraphicRaycaster::~GraphicRaycaster() = default;
+
+void GraphicRaycaster::Reflect(TypeBuilder<GraphicRaycaster>& type) {
+    type.Base<Behaviour>().Field("_ignoreReversedGraphics", &GraphicRaycaster::_ignoreReversedGraphics);
+}
+
+Camera* GraphicRaycaster::eventCamera() const {
+    const Ref<Canvas> canvas = GetComponent<Canvas>();
+    return canvas ? canvas->eventCamera() : nullptr;
+}
+
+int GraphicRaycaster::sortOrderPriority() const {
+    const Ref<Canvas> canvas = GetComponent<Canvas>();
+    return canvas ? canvas->effectiveSortingOrder() : 0;
+}
+
+void GraphicRaycaster::Collect(SceneObject& object, const Canvas& canvas, int& depth) {
+    if (!object.ActiveInHierarchy())
+        return;
+    if (&object != &canvas.sceneObject() && object.GetComponent<GraphicRaycaster>())
+        return;
+    auto* rect = dynamic_cast<RectTransform*>(&object.transform());
+    if (rect != nullptr) {
+        for (const Ref<Graphic>& graphic : object.GetComponents<Graphic>()) {
+            if (!graphic->isActiveAndEnabled())
+                continue;
+            _entries.push_back({graphic, rect->worldToLocalMatrix(), rect->rect(), rect->position(),
+                                rect->rotation() * Vector3::forward, depth++});
+        }
+    }
+    for (int i = 0; i < object.ChildCount(); ++i)
+        Collect(object.ChildAt(i), canvas, depth);
+}
+
+void GraphicRaycaster::Raycast(const PointerEventData& eventData, std::vector<RaycastResult>& results) {
+    const Ref<Canvas> canvasRef = GetComponent<Canvas>();
+    const Canvas* canvas = canvasRef.TryGet();
+    if (canvas == nullptr || !canvas->isActiveAndEnabled())
+        return;
+    const Camera* camera = canvas->eventCamera();
+    const Vector2 point = eventData.position;
+    if (canvas->effectiveRenderMode() != RenderMode::ScreenSpaceOverlay) {
+        if (camera == nullptr || !camera->pixelRect().Contains(point))
+            return;
+    }
+    if (!_cached) {
+        _entries.clear();
+        int depth = 0;
+        Collect(canvas->sceneObject(), *canvas, depth);
+        _cached = true;
+    }
+    const int sortingLayer = SortingLayers::ValueOf(canvas->effectiveSortingLayerName());
+    const int sortingOrder = canvas->effectiveSortingOrder();
+    const Vector3 viewDirection =
+        camera != nullptr ? camera->transform().rotation() * Vector3::forward : Vector3::forward;
+
+    const std::size_t first = results.size();
+    for (const Entry& entry : _entries) {
+        const Graphic* graphic = entry.graphic.TryGet();
+        if (graphic == nullptr || !graphic->raycastTarget() || !graphic->isActiveAndEnabled())
+            continue;
+        if (_ignoreReversedGraphics && Vector3::Dot(viewDirection, entry.forward) <= 0.0f)
+            continue;
+        Vector3 hit;
+        const std::optional<float> distance =
+            RectTransformUtility::RayToPlane(point, camera, entry.position, entry.forward, hit);
+        if (!distance)
+            continue;
+        const Vector3 local = entry.worldToLocal.MultiplyPoint3x4(hit);
+        if (!entry.rect.Contains(Vector2(local.x, local.y)))
+            continue;
+        const SceneObject& object = graphic->sceneObject();
+        if (!CanvasGroup::GroupsBlockRaycasts(object) || !FiltersAccept(object, canvas->sceneObject(), point, camera))
+            continue;
+        RaycastResult result;
+        result.sceneObject = Ref<SceneObject>(const_cast<SceneObject*>(&object));
+        result.module = this;
+        result.distance = camera != nullptr ? *distance : 0.0f;
+        result.depth = entry.depth;
+        result.sortingLayer = sortingLayer;
+        result.sortingOrder = sortingOrder;
+        result.worldPosition = hit;
+        result.worldNormal = entry.forward * -1.0f;
+        result.screenPosition = point;
+        results.push_back(std::move(result));
+    }
+    std::stable_sort(results.begin() + static_cast<std::ptrdiff_t>(first), results.end(),
+                     [](const RaycastResult& a, const RaycastResult& b) { return a.depth > b.depth; });
+}
+
+} // namespace engine
