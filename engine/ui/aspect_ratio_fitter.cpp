@@ -36,13 +36,17 @@ void AspectRatioFitter::SetLayoutHorizontal() {
     case AspectMode::EnvelopeParent: {
         const Vector2 parent = rect->ParentRect().size();
         Vector2 size(parent.y * _aspectRatio, parent.y);
-        const bool widthFirst = (parent.y * _aspectRatio < parent.x) == (_aspectMode == AspectMode::FitInParent);
-        if (!widthFirst)
+        // Fitting keeps the full height when that is narrower than the parent; enveloping when wider.
+        const bool fullHeight = (parent.y * _aspectRatio < parent.x) == (_aspectMode == AspectMode::FitInParent);
+        if (!fullHeight)
             size = Vector2(parent.x, parent.x / _aspectRatio);
         rect->SetAnchorMin(Vector2::zero);
         rect->SetAnchorMax(Vector2::one);
-        rect->SetAnchoredPosition(Vector2::zero);
         rect->SetSizeDelta(size - parent);
+        // Centred whatever the pivot.
+        const Vector2 pivot = rect->pivot();
+        rect->SetAnchoredPosition(
+            Vector2((parent.x - size.x) * (0.5f - pivot.x), (parent.y - size.y) * (0.5f - pivot.y)));
         break;
     }
     default:
