@@ -13,6 +13,7 @@
 #include "engine/ui/sorting_layers.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace engine {
 
@@ -55,22 +56,39 @@ int GraphicRaycaster::sortOrderPriority() const {
     return canvas ? canvas->effectiveSortingOrder() : 0;
 }
 
-void GraphicRaycaster::Collect(SceneObject& object, const Canvas& canvas, int& depth) {
+// What one gathering walk needs to know, looked up once: the graphics of each object (from the
+// graphics' registry, so the walk casts nothing) and the objects that carry raycasters of their own.
+struct GraphicRaycaster::Pass {
+    // Sorted by object, then in order of enabling.
+    std::vector<std::pair<const SceneObject*, Graphic*>>& graphics;
+    std::vector<const SceneObject*> raycasterObjects;
+    const SceneObject* root = nullptr;
+};
+
+void GraphicRaycaster::Collect(SceneObject& object, const Pass& pass, const Matrix4x4& parentToWorld,
+                               const Quaternion& parentRotation, int& depth) {
     if (!object.ActiveInHierarchy())
         return;
-    if (&object != &canvas.sceneObject() && object.GetComponent<GraphicRaycaster>())
+    if (&object != pass.root &&
+        std::find(pass.raycasterObjects.begin(), pass.raycasterObjects.end(), &object) != pass.raycasterObjects.end())
         return;
-    auto* rect = dynamic_cast<RectTransform*>(&object.transform());
-    if (rect != nullptr) {
-        for (const Ref<Graphic>& graphic : object.GetComponents<Graphic>()) {
-            if (!graphic->isActiveAndEnabled())
-                continue;
-            _entries.push_back({graphic, rect->worldToLocalMatrix(), rect->rect(), rect->position(),
-                                rect->rotation() * Vector3::forward, depth++});
+    const Transform& transform = object.transform();
+    const Matrix4x4 toWorld =
+        parentToWorld * Matrix4x4::TRS(transform.localPosition(), transform.localRotation(), transform.localScale());
+    const Quaternion rotation = parentRotation * transform.localRotation();
+    const auto first = std::lower_bound(pass.graphics.begin(), pass.graphics.end(), &object,
+                                        [](const auto& entry, const SceneObject* key) { return entry.first < key; });
+    if (first != pass.graphics.end() && first->first == &object) {
+        if (const auto* rect = dynamic_cast<const RectTransform*>(&transform)) {
+            const Matrix4x4 toLocal = toWorld.inverse();
+            const Vector3 position = toWorld.MultiplyPoint3x4(Vector3::zero);
+            for (auto it = first; it != pass.graphics.end() && it->first == &object; ++it)
+                _entries.push_back(
+                    {Ref<Graphic>(it->second), toLocal, rect->rect(), position, rotation * Vector3::forward, depth++});
         }
     }
     for (int i = 0; i < object.ChildCount(); ++i)
-        Collect(object.ChildAt(i), canvas, depth);
+        Collect(object.ChildAt(i), pass, toWorld, rotation, depth);
 }
 
 void GraphicRaycaster::Raycast(const PointerEventData& eventData, std::vector<RaycastResult>& results) {
@@ -86,8 +104,22 @@ void GraphicRaycaster::Raycast(const PointerEventData& eventData, std::vector<Ra
     }
     if (!_cached) {
         _entries.clear();
+        _byObject.clear();
+        for (Graphic* graphic : Graphic::ActiveGraphics())
+            _byObject.emplace_back(&graphic->sceneObject(), graphic);
+        std::stable_sort(_byObject.begin(), _byObject.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        Pass pass{_byObject, {}, &canvas->sceneObject()};
+        for (BaseRaycaster* raycaster : ActiveRaycasters()) {
+            if (dynamic_cast<GraphicRaycaster*>(raycaster) != nullptr)
+                pass.raycasterObjects.push_back(&raycaster->sceneObject());
+        }
+        const SceneObject* parent = pass.root->Parent();
+        const Matrix4x4 parentToWorld =
+            parent != nullptr ? parent->transform().localToWorldMatrix() : Matrix4x4::identity;
+        const Quaternion parentRotation = parent != nullptr ? parent->transform().rotation() : Quaternion::identity;
         int depth = 0;
-        Collect(canvas->sceneObject(), *canvas, depth);
+        Collect(canvas->sceneObject(), pass, parentToWorld, parentRotation, depth);
         _cached = true;
     }
     const int sortingLayer = SortingLayers::ValueOf(canvas->effectiveSortingLayerName());

@@ -13,11 +13,13 @@
 // them), so one pass over many pointers walks the canvas once.
 
 #include "engine/math/matrix4x4.h"
+#include "engine/math/quaternion.h"
 #include "engine/math/rect.h"
 #include "engine/reflect/fwd.h"
 #include "engine/scene/ref.h"
 #include "engine/ui/base_raycaster.h"
 
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -50,11 +52,14 @@ private:
         Vector3 forward;
         int depth = 0;
     };
-    void Collect(SceneObject& object, const Canvas& canvas, int& depth);
+    struct Pass;
+    void Collect(SceneObject& object, const Pass& pass, const Matrix4x4& parentToWorld,
+                 const Quaternion& parentRotation, int& depth);
 
     bool _ignoreReversedGraphics = true;
     bool _cached = false;
     std::vector<Entry> _entries;
+    std::vector<std::pair<const SceneObject*, Graphic*>> _byObject;
 };
 
 } // namespace engine

@@ -8,7 +8,7 @@
 
 namespace engine {
 
-class LayoutElement : public Behaviour, public ILayoutElement, public ILayoutIgnorer {
+class LayoutElement : public Behaviour, public ILayoutElement {
 public:
     LayoutElement();
     ~LayoutElement() override;

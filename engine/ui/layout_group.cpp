@@ -3,6 +3,7 @@
 #include "engine/reflect/type_builder.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/scene/scene_object.h"
+#include "engine/ui/layout_utility.h"
 
 namespace engine {
 
@@ -34,13 +35,8 @@ void LayoutGroup::CalculateLayoutInputHorizontal() {
         if (child == nullptr || !child->sceneObject().ActiveInHierarchy())
             continue;
         bool ignored = false;
-        for (const Ref<ILayoutIgnorer>& ref : child->sceneObject().GetComponents<ILayoutIgnorer>()) {
-            const ILayoutIgnorer* ignorer = ref.TryGet();
-            const auto* behaviour = dynamic_cast<const Behaviour*>(ignorer);
-            if (ignorer != nullptr && behaviour != nullptr && behaviour->isActiveAndEnabled() &&
-                ignorer->ignoreLayout())
-                ignored = true;
-        }
+        for (const ILayoutElement* element : LayoutUtility::ElementsOf(child->sceneObject()))
+            ignored = ignored || element->ignoreLayout();
         if (!ignored)
             _rectChildren.push_back(child);
     }

@@ -23,6 +23,8 @@ public:
     virtual float flexibleHeight() const = 0;
     // Among the elements of one object, the highest priority speaks (ties: the largest value).
     virtual int layoutPriority() const = 0;
+    // Takes the object out of its parent's layout group (LayoutElement::ignoreLayout).
+    virtual bool ignoreLayout() const { return false; }
 };
 
 class ILayoutController {
@@ -34,12 +36,5 @@ public:
 
 class ILayoutSelfController : public ILayoutController {};
 class ILayoutGroup : public ILayoutController {};
-
-// An element that layout groups skip (LayoutElement::ignoreLayout).
-class ILayoutIgnorer {
-public:
-    virtual ~ILayoutIgnorer() = default;
-    virtual bool ignoreLayout() const = 0;
-};
 
 } // namespace engine

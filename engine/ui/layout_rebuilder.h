@@ -7,6 +7,8 @@
 //   the hierarchy and disabled components are skipped.
 // - On one object, self controllers (fitters) run before group controllers; components otherwise in
 //   component order; children in sibling order.
+// - The subtree's objects and their layout components are looked up once at the start of the pass:
+//   layout callbacks must not add, remove or destroy objects or components while it runs.
 
 namespace engine {
 
