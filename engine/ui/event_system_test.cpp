@@ -148,6 +148,18 @@ TEST_F(EventSystemTest, CutoutLetsTapsThroughOnlyInsideTheHole) {
     EXPECT_EQ(std::find(log.begin(), log.end(), "Panel:Click"), log.end());
 }
 
+TEST_F(EventSystemTest, EachFingerIsItsOwnPointer) {
+    TouchDown(0, Vector2(150, 150));
+    TouchDown(1, Vector2(700, 200));
+    Step();
+    TouchUp(0);
+    TouchUp(1);
+    Step();
+    const Log log = TakeLog();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "Panel:Click"), 1);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "Target:Click"), 1);
+}
+
 TEST_F(EventSystemTest, PressSelectsAndPressingElsewhereDeselects) {
     Ref<SceneObject> control = MakeRect(_canvas->transform(), "Control", Rect(100, 500, 200, 100));
     control->AddComponent<Selectable>();
@@ -198,6 +210,28 @@ TEST_F(EventSystemCameraTest, TapThroughAWorldSpaceCanvas) {
                               "WorldButton:Click", "WorldButton:Exit"}));
     Tap(*_perspective, Vector3(3, 1, 0) + right * 0.5f); // the right half has no graphic
     EXPECT_TRUE(TakeLog().empty());
+}
+
+TEST_F(EventSystemCameraTest, TapOnAScreenSpaceCameraCanvas) {
+    _perspective->transform().SetRotation(Quaternion::identity);
+    for (const bool orthographic : {false, true}) {
+        SCOPED_TRACE(orthographic ? "orthographic" : "perspective");
+        _perspective->SetOrthographic(orthographic);
+        Ref<Canvas> canvas = MakeOverlay(orthographic ? "Ortho" : "Persp");
+        canvas->SetRenderMode(RenderMode::ScreenSpaceCamera);
+        canvas->SetWorldCamera(_perspective);
+        canvas->SetPlaneDistance(5);
+        // Placed by the canvas, its pixels are the camera's.
+        MakeRect(canvas->transform(), "Card", Rect(100, 100, 200, 200))->AddComponent<uitest::Recorder>();
+        Step();
+        Tap(Vector2(150, 290));
+        Log log = TakeLog();
+        EXPECT_NE(std::find(log.begin(), log.end(), "Card:Click"), log.end());
+        Tap(Vector2(150, 310));
+        log = TakeLog();
+        EXPECT_EQ(std::find(log.begin(), log.end(), "Card:Click"), log.end());
+        canvas->sceneObject().SetActive(false);
+    }
 }
 
 TEST_F(EventSystemCameraTest, CollidersSortBySortingOrderAndOverlaysComeFirst) {
