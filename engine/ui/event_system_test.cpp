@@ -4,6 +4,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/cutout_mask.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/event_trigger.h"
 #include "engine/ui/mask.h"
 #include "engine/ui/physics2d_raycaster.h"
 #include "engine/ui/selectable.h"
@@ -158,6 +159,22 @@ TEST_F(EventSystemTest, EachFingerIsItsOwnPointer) {
     const Log log = TakeLog();
     EXPECT_EQ(std::count(log.begin(), log.end(), "Panel:Click"), 1);
     EXPECT_EQ(std::count(log.begin(), log.end(), "Target:Click"), 1);
+}
+
+TEST_F(EventSystemTest, TriggerRunsTheEntriesOfTheEventsKind) {
+    Ref<EventTrigger> trigger = _icon->AddComponent<EventTrigger>();
+    Log ran;
+    for (const EventTriggerType kind : {EventTriggerType::PointerDown, EventTriggerType::PointerClick}) {
+        EventTriggerEntry entry;
+        entry.eventID = kind;
+        const char* label = kind == EventTriggerType::PointerDown ? "down" : "click";
+        entry.callback.AddListener([&ran, label](BaseEventData&) { ran.push_back(label); });
+        trigger->triggers().push_back(std::move(entry));
+    }
+    Tap(Vector2(120, 120));
+    EXPECT_EQ(ran, (Log{"down", "click"}));
+    // The trigger answers every role, so the press roles stop at it; the panel only sees enter/exit.
+    EXPECT_EQ(TakeLog(), (Log{"Panel:Enter", "Panel:Exit"}));
 }
 
 TEST_F(EventSystemTest, PressSelectsAndPressingElsewhereDeselects) {

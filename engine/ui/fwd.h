@@ -14,6 +14,7 @@ class ContentSizeFitter;
 class CutoutMask;
 class CutoutRaycastFilter;
 class EventSystem;
+class EventTrigger;
 class Graphic;
 class GraphicRaycaster;
 class GridLayoutGroup;

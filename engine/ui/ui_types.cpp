@@ -9,6 +9,7 @@
 #include "engine/ui/content_size_fitter.h"
 #include "engine/ui/cutout_mask.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/event_trigger.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/graphic_raycaster.h"
 #include "engine/ui/grid_layout_group.h"
@@ -46,11 +47,13 @@ void RegisterUiTypes(TypeRegistry& registry) {
     registry.RegisterEnum<GridConstraint>("GridConstraint");
     registry.RegisterEnum<FitMode>("FitMode");
     registry.RegisterEnum<AspectMode>("AspectMode");
+    registry.RegisterEnum<EventTriggerType>("EventTriggerType");
 
     registry.Register<RectOffset>("RectOffset");
     registry.Register<ColorBlock>("ColorBlock");
     registry.Register<SpriteState>("SpriteState");
     registry.Register<AnimationTriggers>("AnimationTriggers");
+    registry.Register<EventTriggerEntry>("EventTriggerEntry");
 
     registry.Register<Canvas>("Canvas");
     registry.Register<CanvasScaler>("CanvasScaler");
@@ -84,6 +87,7 @@ void RegisterUiTypes(TypeRegistry& registry) {
     registry.Register<LayoutElement>("LayoutElement");
 
     registry.Register<EventSystem>("EventSystem");
+    registry.Register<EventTrigger>("EventTrigger");
     registry.Register<GraphicRaycaster>("GraphicRaycaster");
     registry.Register<Physics2DRaycaster>("Physics2DRaycaster");
 }
