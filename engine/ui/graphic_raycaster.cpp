@@ -37,6 +37,24 @@ bool FiltersAccept(const SceneObject& object, const SceneObject& canvasObject, c
     return true;
 }
 
+// The inverse of TRS(position, rotation, scale), written out: scale^-1 x rotation^-1 x translation^-1.
+// A zero scale gives a zero row (the rect collapses; nothing can hit it).
+Matrix4x4 InverseTRS(const Vector3& position, const Quaternion& rotation, const Vector3& scale) {
+    Matrix4x4 m = Matrix4x4::TRS(Vector3::zero, Quaternion::Inverse(rotation), Vector3::one);
+    const float inv[3] = {scale.x != 0.0f ? 1.0f / scale.x : 0.0f, scale.y != 0.0f ? 1.0f / scale.y : 0.0f,
+                          scale.z != 0.0f ? 1.0f / scale.z : 0.0f};
+    float* rows[3][3] = {{&m.m00, &m.m01, &m.m02}, {&m.m10, &m.m11, &m.m12}, {&m.m20, &m.m21, &m.m22}};
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 3; ++c)
+            *rows[r][c] *= inv[r];
+    }
+    const Vector3 t = m.MultiplyVector(position * -1.0f);
+    m.m03 = t.x;
+    m.m13 = t.y;
+    m.m23 = t.z;
+    return m;
+}
+
 } // namespace
 
 GraphicRaycaster::GraphicRaycaster() = default;
@@ -66,7 +84,7 @@ struct GraphicRaycaster::Pass {
 };
 
 void GraphicRaycaster::Collect(SceneObject& object, const Pass& pass, const Matrix4x4& parentToWorld,
-                               const Quaternion& parentRotation, int& depth) {
+                               const Matrix4x4& worldToParent, const Quaternion& parentRotation, int& depth) {
     if (!object.ActiveInHierarchy())
         return;
     if (&object != pass.root &&
@@ -75,12 +93,13 @@ void GraphicRaycaster::Collect(SceneObject& object, const Pass& pass, const Matr
     const Transform& transform = object.transform();
     const Matrix4x4 toWorld =
         parentToWorld * Matrix4x4::TRS(transform.localPosition(), transform.localRotation(), transform.localScale());
+    const Matrix4x4 toLocal =
+        InverseTRS(transform.localPosition(), transform.localRotation(), transform.localScale()) * worldToParent;
     const Quaternion rotation = parentRotation * transform.localRotation();
     const auto first = std::lower_bound(pass.graphics.begin(), pass.graphics.end(), &object,
                                         [](const auto& entry, const SceneObject* key) { return entry.first < key; });
     if (first != pass.graphics.end() && first->first == &object) {
         if (const auto* rect = dynamic_cast<const RectTransform*>(&transform)) {
-            const Matrix4x4 toLocal = toWorld.inverse();
             const Vector3 position = toWorld.MultiplyPoint3x4(Vector3::zero);
             for (auto it = first; it != pass.graphics.end() && it->first == &object; ++it)
                 _entries.push_back(
@@ -88,7 +107,7 @@ void GraphicRaycaster::Collect(SceneObject& object, const Pass& pass, const Matr
         }
     }
     for (int i = 0; i < object.ChildCount(); ++i)
-        Collect(object.ChildAt(i), pass, toWorld, rotation, depth);
+        Collect(object.ChildAt(i), pass, toWorld, toLocal, rotation, depth);
 }
 
 void GraphicRaycaster::Raycast(const PointerEventData& eventData, std::vector<RaycastResult>& results) {
@@ -117,9 +136,11 @@ void GraphicRaycaster::Raycast(const PointerEventData& eventData, std::vector<Ra
         const SceneObject* parent = pass.root->Parent();
         const Matrix4x4 parentToWorld =
             parent != nullptr ? parent->transform().localToWorldMatrix() : Matrix4x4::identity;
+        const Matrix4x4 worldToParent =
+            parent != nullptr ? parent->transform().worldToLocalMatrix() : Matrix4x4::identity;
         const Quaternion parentRotation = parent != nullptr ? parent->transform().rotation() : Quaternion::identity;
         int depth = 0;
-        Collect(canvas->sceneObject(), pass, parentToWorld, parentRotation, depth);
+        Collect(canvas->sceneObject(), pass, parentToWorld, worldToParent, parentRotation, depth);
         _cached = true;
     }
     const int sortingLayer = SortingLayers::ValueOf(canvas->effectiveSortingLayerName());

@@ -53,7 +53,7 @@ private:
         int depth = 0;
     };
     struct Pass;
-    void Collect(SceneObject& object, const Pass& pass, const Matrix4x4& parentToWorld,
+    void Collect(SceneObject& object, const Pass& pass, const Matrix4x4& parentToWorld, const Matrix4x4& worldToParent,
                  const Quaternion& parentRotation, int& depth);
 
     bool _ignoreReversedGraphics = true;
