@@ -189,6 +189,28 @@ TEST_F(EventSystemTest, PressSelectsAndPressingElsewhereDeselects) {
     EXPECT_EQ(TakeLog(), (Log{"Control:Deselect"}));
 }
 
+TEST_F(EventSystemTest, MoveRequestsSelectTheNeighbourInThatDirection) {
+    // A row of two controls and one below the first.
+    Ref<Selectable> first =
+        MakeRect(_canvas->transform(), "First", Rect(100, 800, 100, 50))->AddComponent<Selectable>();
+    Ref<Selectable> second =
+        MakeRect(_canvas->transform(), "Second", Rect(400, 820, 100, 50))->AddComponent<Selectable>();
+    Ref<Selectable> below =
+        MakeRect(_canvas->transform(), "Below", Rect(100, 600, 100, 50))->AddComponent<Selectable>();
+    Step();
+    first->Select();
+    struct Case {
+        Vector2 move;
+        Ref<Selectable> expected;
+    };
+    const Case cases[] = {{{1, 0}, second}, {{1, 0}, second}, {{-1, 0}, first}, {{0, -1}, below}, {{0, -1}, below}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected->name());
+        _events->SendMove(c.move);
+        EXPECT_EQ(_events->currentSelectedGameObject(), Ref<SceneObject>(&c.expected->sceneObject()));
+    }
+}
+
 // A world-space canvas seen through a perspective camera, 2D colliders seen through an orthographic
 // one, and an overlay above both.
 class EventSystemCameraTest : public uitest::UiFixture {

@@ -2,12 +2,15 @@
 
 #include "engine/reflect/math_traits.h"
 #include "engine/reflect/type_builder.h"
+#include "engine/scene/rect_transform.h"
 #include "engine/scene/ref_field.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/event_data.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
+
+#include <algorithm>
 
 namespace engine {
 
@@ -45,6 +48,7 @@ void Selectable::Reflect(TypeBuilder<Selectable>& type) {
         .Field("_colors", &Selectable::_colors)
         .Field("_spriteState", &Selectable::_spriteState)
         .Field("_animationTriggers", &Selectable::_animationTriggers)
+        .Field("_navigation", &Selectable::_navigation)
         .Field("_interactable", &Selectable::_interactable)
         .Field("_targetGraphic", &Selectable::_targetGraphic);
 }
@@ -149,10 +153,89 @@ void Selectable::OnDeselect(BaseEventData&) {
     _hasSelection = false;
 }
 
+namespace {
+std::vector<Selectable*>& Enabled() {
+    static std::vector<Selectable*> selectables;
+    return selectables;
+}
+
+Vector3 WorldCentre(const Transform& transform) {
+    if (const auto* rect = dynamic_cast<const RectTransform*>(&transform))
+        return transform.TransformPoint(Vector3(rect->rect().center()));
+    return transform.position();
+}
+} // namespace
+
+const std::vector<Selectable*>& Selectable::AllSelectables() {
+    return Enabled();
+}
+
+void Selectable::OnEnable() {
+    Enabled().push_back(this);
+}
+
 void Selectable::OnDisable() {
+    std::vector<Selectable*>& list = Enabled();
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
     _pointerInside = false;
     _pointerDown = false;
     _hasSelection = false;
+}
+
+Selectable* Selectable::FindSelectable(const Vector3& direction) const {
+    const Vector3 dir = direction.normalized();
+    const Vector3 from = WorldCentre(transform());
+    Selectable* best = nullptr;
+    float bestScore = 0.0f;
+    for (Selectable* other : Enabled()) {
+        if (other == this || !other->isActiveAndEnabled() || !other->IsInteractable() ||
+            other->_navigation == NavigationMode::None)
+            continue;
+        const Vector3 offset = WorldCentre(other->transform()) - from;
+        const float along = Vector3::Dot(dir, offset);
+        const float distanceSquared = offset.sqrMagnitude();
+        if (along <= 0.0f || distanceSquared <= 0.0f)
+            continue;
+        const float score = along / distanceSquared;
+        if (score > bestScore) {
+            bestScore = score;
+            best = other;
+        }
+    }
+    return best;
+}
+
+void Selectable::OnMove(AxisEventData& eventData) {
+    Vector3 direction;
+    const bool horizontal = _navigation == NavigationMode::Horizontal || _navigation == NavigationMode::Automatic;
+    const bool vertical = _navigation == NavigationMode::Vertical || _navigation == NavigationMode::Automatic;
+    switch (eventData.moveDir) {
+    case MoveDirection::Left:
+        if (horizontal)
+            direction = Vector3::left;
+        break;
+    case MoveDirection::Right:
+        if (horizontal)
+            direction = Vector3::right;
+        break;
+    case MoveDirection::Up:
+        if (vertical)
+            direction = Vector3::up;
+        break;
+    case MoveDirection::Down:
+        if (vertical)
+            direction = Vector3::down;
+        break;
+    case MoveDirection::None:
+        break;
+    }
+    if (direction.sqrMagnitude() == 0.0f)
+        return;
+    // Directions are the control's own (a turned canvas turns them too).
+    if (Selectable* next = FindSelectable(transform().rotation() * direction)) {
+        eventData.Use();
+        next->Select();
+    }
 }
 
 } // namespace engine

@@ -11,9 +11,13 @@
 //   names are stored, and transitionColor() / transitionSprite() / transitionTrigger() give what the
 //   current state shows; nothing is tweened.
 // - A left press on an interactable control selects it.
+// - Move requests (arrow keys) select the nearest other active, interactable control in that
+//   direction (by the centres of their world rects, favouring the straightest line: the score is the
+//   cosine over the distance squared), within the navigation mode's axes; None never moves.
 
 #include "engine/assets/sprite.h"
 #include "engine/math/color.h"
+#include "engine/math/vector3.h"
 #include "engine/reflect/enum_info.h"
 #include "engine/reflect/fwd.h"
 #include "engine/scene/behaviour.h"
@@ -21,6 +25,7 @@
 #include "engine/ui/event_handlers.h"
 
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -28,6 +33,7 @@ class Graphic;
 
 ENGINE_ENUM(SelectableTransition, None, ColorTint, SpriteSwap, Animation)
 ENGINE_ENUM(SelectionState, Normal, Highlighted, Pressed, Selected, Disabled)
+ENGINE_ENUM(NavigationMode, None, Horizontal, Vertical, Automatic)
 
 struct ColorBlock {
     Color normalColor = Color::white;
@@ -66,7 +72,8 @@ class Selectable : public Behaviour,
                    public IPointerEnterHandler,
                    public IPointerExitHandler,
                    public ISelectHandler,
-                   public IDeselectHandler {
+                   public IDeselectHandler,
+                   public IMoveHandler {
 public:
     Selectable();
     ~Selectable() override;
@@ -87,6 +94,8 @@ public:
     void SetSpriteState(const SpriteState& value) { _spriteState = value; }
     const AnimationTriggers& animationTriggers() const noexcept { return _animationTriggers; }
     void SetAnimationTriggers(const AnimationTriggers& value) { _animationTriggers = value; }
+    NavigationMode navigation() const noexcept { return _navigation; }
+    void SetNavigation(NavigationMode value) { _navigation = value; }
     const Ref<Graphic>& targetGraphic() const noexcept { return _targetGraphic; }
     void SetTargetGraphic(Ref<Graphic> value) { _targetGraphic = std::move(value); }
 
@@ -99,6 +108,10 @@ public:
 
     // Makes it the event system's selection.
     void Select();
+    // The control a move in `direction` (world space) goes to; null when none.
+    Selectable* FindSelectable(const Vector3& direction) const;
+    // Enabled controls, in order of enabling.
+    static const std::vector<Selectable*>& AllSelectables();
 
     void OnPointerDown(PointerEventData& eventData) override;
     void OnPointerUp(PointerEventData& eventData) override;
@@ -106,8 +119,11 @@ public:
     void OnPointerExit(PointerEventData& eventData) override;
     void OnSelect(BaseEventData& eventData) override;
     void OnDeselect(BaseEventData& eventData) override;
+    void OnMove(AxisEventData& eventData) override;
 
 protected:
+    // A derived control that overrides these calls this class's.
+    void OnEnable() override;
     void OnDisable() override;
     bool isPointerInside() const noexcept { return _pointerInside; }
     bool isPointerDown() const noexcept { return _pointerDown; }
@@ -117,6 +133,7 @@ private:
     ColorBlock _colors;
     SpriteState _spriteState;
     AnimationTriggers _animationTriggers;
+    NavigationMode _navigation = NavigationMode::Automatic;
     bool _interactable = true;
     Ref<Graphic> _targetGraphic;
     bool _pointerInside = false;

@@ -172,6 +172,7 @@ void Slider::OnDrag(PointerEventData& eventData) {
 }
 
 void Slider::OnEnable() {
+    Selectable::OnEnable();
     Set(_value, false);
     UpdateVisuals();
 }

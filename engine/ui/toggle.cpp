@@ -72,6 +72,7 @@ void Toggle::OnSubmit(BaseEventData&) {
 }
 
 void Toggle::OnEnable() {
+    Selectable::OnEnable();
     if (ToggleGroup* group = _group.TryGet()) {
         group->RegisterToggle(*this);
         if (_isOn)

@@ -36,6 +36,7 @@ void RegisterUiTypes(TypeRegistry& registry) {
     registry.RegisterEnum<ScreenMatchMode>("ScreenMatchMode");
     registry.RegisterEnum<SelectableTransition>("SelectableTransition");
     registry.RegisterEnum<SelectionState>("SelectionState");
+    registry.RegisterEnum<NavigationMode>("NavigationMode");
     registry.RegisterEnum<SliderDirection>("SliderDirection");
     registry.RegisterEnum<ScrollbarDirection>("ScrollbarDirection");
     registry.RegisterEnum<MovementType>("MovementType");
