@@ -149,6 +149,19 @@ TEST_F(EventSystemTest, CutoutLetsTapsThroughOnlyInsideTheHole) {
     EXPECT_EQ(std::find(log.begin(), log.end(), "Panel:Click"), log.end());
 }
 
+TEST_F(EventSystemTest, TheMouseHoversAndClicks) {
+    SetPointerDevice(PointerDevice::Mouse);
+    Move(Vector2(150, 150));
+    Step();
+    EXPECT_EQ(TakeLog(), (Log{"Panel:Enter"}));
+    EXPECT_TRUE(_events->IsPointerOverGameObject());
+    Tap(Vector2(160, 150));
+    EXPECT_EQ(TakeLog(), (Log{"Panel:Down", "Panel:InitDrag", "Panel:Up", "Panel:Click"}));
+    Move(Vector2(50, 50));
+    Step();
+    EXPECT_EQ(TakeLog(), (Log{"Panel:Exit"}));
+}
+
 TEST_F(EventSystemTest, EachFingerIsItsOwnPointer) {
     TouchDown(0, Vector2(150, 150));
     TouchDown(1, Vector2(700, 200));
