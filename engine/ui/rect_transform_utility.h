@@ -14,7 +14,6 @@
 namespace engine {
 
 class Camera;
-class Matrix4x4;
 class RectTransform;
 
 class RectTransformUtility {
