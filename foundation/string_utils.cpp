@@ -2,6 +2,7 @@
 
 #include "engine/base/culture.h"
 #include "engine/base/error.h"
+#include "engine/base/utf8.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -44,24 +45,6 @@ CodePoint Decode(std::string_view text, std::size_t at) {
     if (value < minimum || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
         return {first, 1, false};
     return {value, length, true};
-}
-
-void Encode(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
 }
 
 bool IsWhiteSpace(char32_t c) noexcept {
@@ -122,7 +105,7 @@ std::string FirstLetterToUpperCase(std::string_view s) {
     std::string result;
     result.reserve(s.size() + 1);
     if (first.valid) {
-        Encode(result, engine::Culture::Current().ToUpper(first.value));
+        engine::AppendUtf8(result, engine::Culture::Current().ToUpper(first.value));
     } else {
         result.push_back(s[0]);
     }

@@ -2,6 +2,7 @@
 
 #include "engine/base/log.h"
 #include "engine/base/number_format.h"
+#include "engine/base/utf8.h"
 
 #include <algorithm>
 #include <atomic>
@@ -64,22 +65,15 @@ std::string ToUtf8(const UChar* text, int32_t length) {
     return out;
 }
 
-void AppendUtf8(std::string& out, UChar32 c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
+// Appends the code point at `i` (a surrogate pair counts as one) and returns the units it took.
+std::size_t AppendCodePoint(std::string& out, std::u16string_view text, std::size_t i) {
+    const char16_t unit = text[i];
+    if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+        AppendUtf8(out, 0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) + (text[i + 1] - 0xDC00));
+        return 2;
     }
+    AppendUtf8(out, unit);
+    return 1;
 }
 
 struct CloseNumberFormat {
@@ -97,20 +91,32 @@ NumberFormatPtr OpenNumberFormat(UNumberFormatStyle style, const std::string& lo
     return U_SUCCESS(status) ? std::move(format) : nullptr;
 }
 
-std::string Symbol(const UNumberFormat* format, UNumberFormatSymbol symbol) {
+// The text an ICU getter writes into a caller's buffer: read(buffer, capacity, status) gives its length. Empty
+// when ICU fails.
+template <class Read>
+std::u16string ReadIcuText(Read read) {
     UChar buffer[kBufferSize];
     UErrorCode status = U_ZERO_ERROR;
-    const int32_t length = unum_getSymbol(format, symbol, buffer, kBufferSize, &status);
-    return U_SUCCESS(status) ? ToUtf8(buffer, std::min(length, kBufferSize)) : std::string();
+    const int32_t length = read(buffer, kBufferSize, &status);
+    if (U_FAILURE(status) || length <= 0)
+        return {};
+    return std::u16string(buffer, buffer + std::min(length, kBufferSize));
+}
+
+std::string ToUtf8(const std::u16string& text) {
+    return ToUtf8(text.data(), static_cast<int32_t>(text.size()));
+}
+
+std::string Symbol(const UNumberFormat* format, UNumberFormatSymbol symbol) {
+    return ToUtf8(ReadIcuText([&](UChar* buffer, int32_t capacity, UErrorCode* status) {
+        return unum_getSymbol(format, symbol, buffer, capacity, status);
+    }));
 }
 
 std::u16string NumberPattern(const UNumberFormat* format) {
-    UChar buffer[kBufferSize];
-    UErrorCode status = U_ZERO_ERROR;
-    const int32_t length = unum_toPattern(format, false, buffer, kBufferSize, &status);
-    if (U_FAILURE(status))
-        return {};
-    return std::u16string(buffer, buffer + std::min(length, kBufferSize));
+    return ReadIcuText([&](UChar* buffer, int32_t capacity, UErrorCode* status) {
+        return unum_toPattern(format, false, buffer, capacity, status);
+    });
 }
 
 // ---- number patterns to the runtime's numbered layouts ----------------------------------------------------------
@@ -238,19 +244,15 @@ DateFormatPtr OpenDateFormat(UDateFormatStyle time, UDateFormatStyle date, const
 }
 
 std::u16string DatePattern(const UDateFormat* format) {
-    UChar buffer[kBufferSize];
-    UErrorCode status = U_ZERO_ERROR;
-    const int32_t length = udat_toPattern(format, false, buffer, kBufferSize, &status);
-    if (U_FAILURE(status))
-        return {};
-    return std::u16string(buffer, buffer + std::min(length, kBufferSize));
+    return ReadIcuText([&](UChar* buffer, int32_t capacity, UErrorCode* status) {
+        return udat_toPattern(format, false, buffer, capacity, status);
+    });
 }
 
 std::string DateSymbol(const UDateFormat* format, UDateFormatSymbolType type, int32_t index) {
-    UChar buffer[kBufferSize];
-    UErrorCode status = U_ZERO_ERROR;
-    const int32_t length = udat_getSymbols(format, type, index, buffer, kBufferSize, &status);
-    return U_SUCCESS(status) ? ToUtf8(buffer, std::min(length, kBufferSize)) : std::string();
+    return ToUtf8(ReadIcuText([&](UChar* buffer, int32_t capacity, UErrorCode* status) {
+        return udat_getSymbols(format, type, index, buffer, capacity, status);
+    }));
 }
 
 template <std::size_t N>
@@ -289,8 +291,7 @@ std::string RuntimePattern(std::u16string_view icu, bool time, bool fullYear) {
                     ++i;
                     break;
                 }
-                AppendUtf8(literal, icu[i]);
-                ++i;
+                i += AppendCodePoint(literal, icu, i);
             }
             out += '\'' + literal + '\'';
             continue;
@@ -355,12 +356,13 @@ std::string RuntimePattern(std::u16string_view icu, bool time, bool fullYear) {
         if (c == u'\\' || c == u'"' || c == u'%') {
             out += '\\';
             out += static_cast<char>(c);
+            ++i;
         } else if (time && c == 0x202F) {
             out += ' ';
+            ++i;
         } else {
-            AppendUtf8(out, c);
+            i += AppendCodePoint(out, icu, i);
         }
-        ++i;
     }
     while (!out.empty() && out.back() == ' ')
         out.pop_back();
@@ -378,9 +380,11 @@ std::string SeparatorAfter(std::u16string_view icu, std::u16string_view fields, 
     while (i < icu.size() && icu[i] == field)
         ++i;
     std::string separator;
-    for (; i < icu.size() && !IsAsciiLetter(icu[i]); ++i) {
-        if (icu[i] != u'\'' && !IsBidiMark(icu[i]))
-            AppendUtf8(separator, icu[i]);
+    while (i < icu.size() && !IsAsciiLetter(icu[i])) {
+        if (icu[i] == u'\'' || IsBidiMark(icu[i]))
+            ++i;
+        else
+            i += AppendCodePoint(separator, icu, i);
     }
     return separator.empty() ? fallback : separator;
 }
