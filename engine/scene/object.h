@@ -116,9 +116,9 @@ bool ControlBlock::IsA() const {
 [[noreturn]] void ThrowMissingReference(const ControlBlock* block);
 // The readable C++ name of a type ("engine::Transform").
 std::string TypeDisplayName(const std::type_info& type);
-// Drops the object from the instance-id registry (it reads dead from then on). Scene objects and
-// components leave it before their destructors run, so that the look-up below never answers for an
-// object whose memory is going away.
+// Drops the object from the instance-id registry (it reads dead from then on). Components leave it
+// before any of their destructors runs (the destroy step, or their scene object's destructor, drops
+// them first), so that the look-up below never answers for a component whose memory is going away.
 void UnregisterObject(ControlBlock* block) noexcept;
 // The block's ownerId while the object is in the registry, else 0. Safe from any thread: it reads only
 // the block (kept alive by the caller's Ref) and the registry, under the registry's lock.
