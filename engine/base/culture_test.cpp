@@ -204,6 +204,28 @@ TEST(CultureTest, AnUnknownLocaleIsReportedOnceAndGivesTheInvariantCulture) {
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "qq_QQ"));
 }
 
+TEST(CultureTest, ThreadsAskingForTheSameCultureShareOne) {
+    const char* names[] = {"fi-FI", "cs-CZ", "fi_FI", "pt-PT", "cs", "ko-KR"};
+    std::vector<std::vector<const Culture*>> seen(4);
+    std::vector<std::thread> threads;
+    for (auto& mine : seen) {
+        threads.emplace_back([&names, &mine] {
+            for (const char* name : names) {
+                const Culture& culture = Culture::Get(name);
+                mine.push_back(&culture);
+                EXPECT_FALSE(FormatNumber(1234.5, "N1", culture).empty());
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    for (const auto& mine : seen)
+        EXPECT_EQ(mine, seen[0]);
+    EXPECT_EQ(seen[0][0], seen[0][2]) << "fi-FI and fi_FI";
+    EXPECT_EQ(seen[0][1], seen[0][4]) << "cs-CZ and cs";
+    EXPECT_EQ(seen[0][3]->Name(), "pt-PT");
+}
+
 TEST(CultureTest, UpperCasingFollowsUnicodeAndTheTurkishI) {
     const Culture& en = Culture::Get("en-US");
     const Culture& tr = Culture::Get("tr-TR");
