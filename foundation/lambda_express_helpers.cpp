@@ -16,6 +16,10 @@ void ThrowNotRegistered(const std::string& cppName) {
     throw engine::InvalidCastError("The type '" + cppName + "' has no registered fields.");
 }
 
+void ThrowNoProperty(const std::string& typeName) {
+    throw engine::InvalidCastError("The member function is not a registered property getter of '" + typeName + "'.");
+}
+
 void ThrowCannotCreate(const std::string& typeName) {
     throw engine::NotSupportedError("The registered type '" + typeName +
                                     "' cannot be created; pass an instance to GetNameOf.");

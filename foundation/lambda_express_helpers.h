@@ -9,6 +9,11 @@
 // ArgumentNullError "expression"; a member that is not a registered field of T (T unregistered, or the
 // member left out of its Reflect) is InvalidCastError, as a body that reads no member is.
 //
+// A property is named by its getter: GetNameOf(&T::Price) gives the name under which that member function
+// is registered as a getter of T (a Property in T's Reflect, or in a base's). No instance is needed; a
+// null getter is ArgumentNullError "expression", a member function that is no registered getter of T is
+// InvalidCastError.
+//
 // GetMethodName reads engine::Delegate::MethodName(); a missing delegate (a null pointer, or an empty
 // delegate, the C++ stand-in for null) is ArgumentNullError "method".
 //
@@ -17,6 +22,7 @@
 
 #include "engine/base/delegate.h"
 #include "engine/base/error.h"
+#include "engine/reflect/type_builder.h"
 #include "engine/reflect/type_registry.h"
 #include "foundation/type_cache.h"
 
@@ -35,6 +41,7 @@ std::string FieldNameAt(const engine::TypeInfo& type, const void* instance, cons
                         std::type_index memberType);
 [[noreturn]] void ThrowNotRegistered(const std::string& cppName);
 [[noreturn]] void ThrowCannotCreate(const std::string& typeName);
+[[noreturn]] void ThrowNoProperty(const std::string& typeName);
 
 template <class Owner, class C>
 using RecordOf = std::conditional_t<std::is_void_v<Owner>, C, Owner>;
@@ -69,6 +76,25 @@ requires(!std::is_function_v<M>) std::string
         detail::ThrowCannotCreate(type->Name());
     const std::shared_ptr<void> scratch = type->CreateShared();
     return GetNameOf<Record>(*static_cast<const Record*>(scratch.get()), expression, registry);
+}
+
+template <class Owner = void, class G>
+requires std::is_member_function_pointer_v<G> std::string
+    GetNameOf(G expression, const engine::TypeRegistry& registry = engine::TypeRegistry::Global()) {
+    using C = typename engine::detail::MemberFunction<G>::Class;
+    using Record = detail::RecordOf<Owner, C>;
+    static_assert(std::is_base_of_v<C, Record>, "the getter must belong to the type or one of its bases");
+    static_assert(engine::detail::MemberFunction<G>::kArity == 0, "a getter takes no arguments");
+    if (expression == nullptr)
+        throw engine::ArgumentNullError("expression");
+    const engine::TypeInfo* type = registry.Find<Record>();
+    if (type == nullptr)
+        detail::ThrowNotRegistered(TypeCache<Record>::CachedType().CppName());
+    for (const engine::PropertyInfo& property : type->Properties()) {
+        if (property.ReadsThrough(expression))
+            return property.Name();
+    }
+    detail::ThrowNoProperty(type->Name());
 }
 
 template <class Sig>

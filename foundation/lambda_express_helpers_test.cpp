@@ -31,7 +31,31 @@ struct NoDefault {
     int _value;
 };
 
+class Till {
+public:
+    static void Reflect(engine::TypeBuilder<Till>& type) {
+        type.Field("_cents", &Till::_cents)
+            .Property("Cents", &Till::Cents, &Till::SetCents)
+            .Property("IsOpen", &Till::IsOpen);
+    }
+    int Cents() const { return _cents; }
+    void SetCents(int value) { _cents = value; }
+    bool IsOpen() const noexcept { return true; }
+    int Unlisted() const { return 0; }
+
+private:
+    int _cents = 0;
+};
+
+struct SelfServiceTill : Till {
+    static void Reflect(engine::TypeBuilder<SelfServiceTill>& type) {
+        type.Base<Till>().Property("Queue", &SelfServiceTill::Queue);
+    }
+    int Queue() { return 2; }
+};
+
 struct Unregistered {
+    int Get() const { return _field; }
     int _field = 0;
 };
 
@@ -43,6 +67,8 @@ protected:
         registry.Register<Mover>("Mover");
         registry.Register<Runner>("Runner");
         registry.Register<NoDefault>("NoDefault");
+        registry.Register<Till>("Till");
+        registry.Register<SelfServiceTill>("SelfServiceTill");
     }
     void TearDown() override { engine::TypeRegistry::Global().ResetForTesting(); }
 };
@@ -61,6 +87,23 @@ TEST_F(LambdaExpressHelpersTest, GetNameOfRejectsWhatIsNoRegisteredField) {
     EXPECT_THROW(LEH::GetNameOf(&Unregistered::_field), engine::InvalidCastError);
     EXPECT_THROW(LEH::GetNameOf(&NoDefault::_value), engine::NotSupportedError); // no scratch instance
     float Mover::*missing = nullptr;
+    try {
+        LEH::GetNameOf(missing);
+        ADD_FAILURE() << "expected ArgumentNullError";
+    } catch (const engine::ArgumentNullError& error) {
+        EXPECT_EQ(error.ParamName(), "expression");
+    }
+}
+
+TEST_F(LambdaExpressHelpersTest, GetNameOfNamesAPropertyByItsGetter) {
+    EXPECT_EQ(LEH::GetNameOf(&Till::Cents), "Cents");
+    EXPECT_EQ(LEH::GetNameOf(&Till::IsOpen), "IsOpen");
+    EXPECT_EQ(LEH::GetNameOf(&SelfServiceTill::Queue), "Queue");
+    EXPECT_EQ(LEH::GetNameOf<SelfServiceTill>(&Till::Cents), "Cents"); // a base property from the derived record
+
+    EXPECT_THROW(LEH::GetNameOf(&Till::Unlisted), engine::InvalidCastError);
+    EXPECT_THROW(LEH::GetNameOf(&Unregistered::Get), engine::InvalidCastError);
+    int (Till::*missing)() const = nullptr;
     try {
         LEH::GetNameOf(missing);
         ADD_FAILURE() << "expected ArgumentNullError";

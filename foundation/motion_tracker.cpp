@@ -160,9 +160,12 @@ engine::Ref<MotionTracker> MotionTracker::GetMotionTracker(const engine::Ref<eng
 engine::Ref<MotionTracker> MotionTracker::GetMotionTracker(const engine::Ref<engine::Component>& component) {
     TrackerRegistry& registry = TheRegistry();
     const std::lock_guard lock(registry.syncRootStatic);
-    const engine::Component* live = component.TryGet();
-    if (live == nullptr) return {};
-    return GetMotionTracker(engine::Ref<engine::SceneObject>(&live->sceneObject()));
+    // The component itself is never read: another thread may be freeing it. Its control block says
+    // which scene object it belongs to for as long as it is registered.
+    const std::uint32_t owner = engine::detail::LiveOwnerId(component.Block());
+    if (owner == 0) return {};
+    const auto found = registry.dictMotionTracker.find(owner);
+    return found == registry.dictMotionTracker.end() ? engine::Ref<MotionTracker>() : found->second;
 }
 
 } // namespace Kestrov::Utilities

@@ -6,9 +6,10 @@
 // Choices:
 // - At most one per scene object. The registry maps the scene object's instance id to a Ref of the
 //   tracker; it is filled when the tracker is enabled and emptied when it is disabled, under one
-//   std::recursive_mutex (the component lookup takes it and calls the scene-object lookup). Lookups
-//   may come from any thread; the rest runs on the main thread. Tests reset the registry through
-//   engine::StaticResets.
+//   std::recursive_mutex. Lookups may come from any thread; the rest runs on the main thread. The
+//   component lookup never touches the component, which the main thread may be freeing: it takes the
+//   component's scene object from the engine's instance registry, which a component leaves before it
+//   is freed. Tests reset the registry through engine::StaticResets.
 // - The travel vector counts as changed when the squared distance to the previous one is at least
 //   9.9999994e-11 (the engine's vector inequality), not when it is merely non-zero.
 // - The nested event classes are scene events, as the typed events are, so their listeners are

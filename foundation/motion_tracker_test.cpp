@@ -11,6 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <functional>
+#include <future>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 namespace Kestrov::Utilities {
@@ -19,6 +24,16 @@ namespace {
 using engine::Ref;
 using engine::SceneObject;
 using engine::Vector3;
+
+// Runs a hook while it is being freed, after the engine has let go of it.
+class Doomed : public engine::Component {
+public:
+    ~Doomed() override {
+        if (whileFreed)
+            whileFreed();
+    }
+    std::function<void()> whileFreed;
+};
 
 class MotionTrackerTest : public engine::testing::WorldFixture {
 protected:
@@ -124,6 +139,67 @@ TEST_F(MotionTrackerTest, RegistryFollowsEnablingAndAnswersForEveryLiveComponent
     walker->SetActive(false);
     EXPECT_FALSE(MotionTracker::GetMotionTracker(walker).IsSet());
     EXPECT_FALSE(MotionTracker::GetMotionTracker(SceneObject::Create("Other")).IsSet());
+}
+
+TEST_F(MotionTrackerTest, AnotherThreadNeverFindsAComponentThatIsBeingFreed) {
+    const Ref<Doomed> doomed = walker->AddComponent<Doomed>();
+    const Ref<engine::Component> asComponent = doomed;
+    ASSERT_EQ(MotionTracker::GetMotionTracker(asComponent), tracker);
+
+    std::promise<void> freeing;
+    std::promise<Ref<MotionTracker>> answer;
+    std::thread looker([&] {
+        freeing.get_future().wait();
+        answer.set_value(MotionTracker::GetMotionTracker(asComponent));
+    });
+    std::future<Ref<MotionTracker>> found = answer.get_future();
+    doomed->whileFreed = [&] {
+        freeing.set_value();
+        found.wait(); // the look-up runs while the component's memory is being released
+    };
+    engine::Object::DestroyImmediate(doomed);
+    looker.join();
+    EXPECT_FALSE(found.get().IsSet());
+}
+
+TEST_F(MotionTrackerTest, LookUpsFromAnotherThreadRaceComponentsComingAndGoing) {
+    std::mutex slotMutex;
+    Ref<engine::Component> slot;
+    bool slotOnWalker = false;
+    std::atomic<bool> stop{false};
+    std::atomic<int> strayAnswers{0};
+    std::thread looker([&] {
+        while (!stop.load()) {
+            Ref<engine::Component> component;
+            bool onWalker = false;
+            {
+                const std::lock_guard lock(slotMutex);
+                component = slot;
+                onWalker = slotOnWalker;
+            }
+            const Ref<MotionTracker> answer = MotionTracker::GetMotionTracker(component);
+            if (answer.IsSet() && (!onWalker || answer != tracker))
+                ++strayAnswers;
+        }
+    });
+    for (int round = 0; round < 200; ++round) {
+        const Ref<SceneObject> owner = round % 2 == 0 ? walker : SceneObject::Create("Passer-by");
+        const Ref<engine::Image> badge = owner->AddComponent<engine::Image>();
+        {
+            const std::lock_guard lock(slotMutex);
+            slot = badge;
+            slotOnWalker = round % 2 == 0;
+        }
+        if (round % 4 == 1) {
+            engine::Object::DestroyImmediate(owner); // the component goes with its scene object
+        } else {
+            engine::Object::DestroyImmediate(badge);
+        }
+    }
+    stop.store(true);
+    looker.join();
+    EXPECT_EQ(strayAnswers.load(), 0);
+    EXPECT_FALSE(MotionTracker::GetMotionTracker(slot).IsSet());
 }
 
 TEST_F(MotionTrackerTest, AGoneTargetFallsBackToTheOwnTransform) {

@@ -5,7 +5,8 @@
 //
 // - C++ cannot name a class and a class template alike, so the root is SerializedNullable<void>, spelled
 //   SerializedNullable<>.
-// - Stored as "_hasValue", "_value"; the boxed copy (ObjValue, an engine::Value) is a cache, not stored.
+// - Stored as "_hasValue", "_value"; the boxed copy (ObjValue, an engine::Value) is a cache, not stored,
+//   and dropped after every load, so GetValue<engine::Value>() and GetValue<T>() agree on loaded data.
 // - Value() reads "_value" whatever the flag says; SetValue(value) writes it, refreshes the box and sets
 //   the flag.
 // - The type-tested operations GetValue<U>() and SetValue<U>(value) take U explicitly. "The held value is
@@ -103,7 +104,9 @@ public:
     template <class Self = SerializedNullable>
     static void Reflect(engine::TypeBuilder<Self>& type) {
         static_assert(std::is_base_of_v<SerializedNullable, Self>);
-        type.Field("_hasValue", &SerializedNullable::_hasValue).Field("_value", &SerializedNullable::_value);
+        type.Field("_hasValue", &SerializedNullable::_hasValue)
+            .Field("_value", &SerializedNullable::_value)
+            .OnAfterDeserialize(&SerializedNullable::DropBox);
     }
 
     bool HasValue() const noexcept { return _hasValue; }
@@ -144,6 +147,9 @@ protected:
 
 private:
     friend class SerializedNullable<>;
+
+    // A load (or a clone) writes "_value" behind the box's back; the next read boxes it afresh.
+    void DropBox() noexcept { _objValue.reset(); }
 
     bool HeldValuePresent() const {
         if constexpr (std::is_same_v<T, std::string>) {

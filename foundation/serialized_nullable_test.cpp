@@ -70,6 +70,25 @@ TEST_F(SerializedNullableTest, TypedReadsThroughTheRoot) {
     EXPECT_EQ(Utils::GetValueTypeOf(&root), &TypeCache<std::int32_t>::CachedType());
 }
 
+TEST_F(SerializedNullableTest, BoxedAndTypedReadsAgreeAfterALoad) {
+    EE::SerializableNullableInt number;
+    number.SetValue(4);
+    EE::SerializedNullableString text; // no text: the box holds none
+    const EE::SerializedNullable<>& numberRoot = number;
+    const EE::SerializedNullable<>& textRoot = text;
+    ASSERT_EQ(numberRoot.GetValue<engine::Value>(), engine::Value(4));
+    ASSERT_TRUE(textRoot.GetValue<engine::Value>().IsNone());
+
+    engine::ReadRecordJsonOverlay(number, R"({"_hasValue":true,"_value":9})");
+    engine::ReadRecordJsonOverlay(text, R"({"_hasValue":true,"_value":"tea"})");
+    EXPECT_EQ(numberRoot.GetValue<std::int32_t>(), 9);
+    EXPECT_EQ(numberRoot.GetValue<engine::Value>(), engine::Value(9));
+    EXPECT_EQ(textRoot.GetValue<std::string>(), "tea");
+    EXPECT_EQ(textRoot.GetValue<engine::Value>(), engine::Value("tea"));
+    EXPECT_TRUE(text.SetValue<engine::Value>(engine::Value("milk"))) << "the loaded text counts as held";
+    EXPECT_EQ(text.Value(), "milk");
+}
+
 TEST_F(SerializedNullableTest, AnEmptyTextIsTheMissingReference) {
     EE::SerializedNullableString text;
     EE::SerializedNullable<>& root = text;

@@ -2,6 +2,7 @@
 
 #include "engine/base/culture.h"
 #include "engine/base/error.h"
+#include "engine/base/utf8.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -46,24 +47,6 @@ CodePoint Decode(std::string_view text, std::size_t at) {
     return {value, length, true};
 }
 
-void Encode(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-}
-
 bool IsWhiteSpace(char32_t c) noexcept {
     return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
            (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
@@ -73,39 +56,6 @@ bool IsWhiteSpace(char32_t c) noexcept {
 std::size_t WhiteSpaceLength(std::string_view text, std::size_t at) {
     const CodePoint c = Decode(text, at);
     return c.valid && IsWhiteSpace(c.value) ? c.length : 0;
-}
-
-bool IsTurkicCulture(const engine::Culture& culture) {
-    const std::string_view name = culture.Name();
-    return name.substr(0, 2) == "tr" || name.substr(0, 2) == "az";
-}
-
-char32_t ToUpper(char32_t c, const engine::Culture& culture) {
-    if (c >= U'a' && c <= U'z')
-        return (c == U'i' && IsTurkicCulture(culture)) ? U'\u0130' : c - 0x20;
-    if ((c >= 0xE0 && c <= 0xFE && c != 0xF7))
-        return c - 0x20;
-    if (c == 0xFF)
-        return 0x178;
-    if (c >= 0x100 && c <= 0x17F) {
-        if (c == 0x131)
-            return U'I';
-        if (c == 0x17F)
-            return U'S';
-        if (c == 0x138 || c == 0x149)
-            return c;
-        // Pairs start on an even code point, except in the runs 0x139-0x148 and 0x179-0x17E.
-        const bool oddUpper = (c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E);
-        const bool isLower = oddUpper ? (c % 2 == 0) : (c % 2 == 1);
-        return isLower ? c - 1 : c;
-    }
-    if (c >= 0x3B1 && c <= 0x3C9)
-        return c == 0x3C2 ? 0x3A3 : c - 0x20;
-    if (c >= 0x430 && c <= 0x44F)
-        return c - 0x20;
-    if (c >= 0x450 && c <= 0x45F)
-        return c - 0x50;
-    return c;
 }
 
 bool IsAsciiUpper(char c) {
@@ -155,7 +105,7 @@ std::string FirstLetterToUpperCase(std::string_view s) {
     std::string result;
     result.reserve(s.size() + 1);
     if (first.valid) {
-        Encode(result, ToUpper(first.value, engine::Culture::Current()));
+        engine::AppendUtf8(result, engine::Culture::Current().ToUpper(first.value));
     } else {
         result.push_back(s[0]);
     }

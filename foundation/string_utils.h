@@ -6,9 +6,9 @@
 // - White space is the managed runtime's: U+0009 to U+000D, U+0020, U+0085, U+00A0, U+1680, U+2000 to
 //   U+200A, U+2028, U+2029, U+202F, U+205F and U+3000 (also what "\s" matches in NicifyName).
 // - StringFormat formats in the device culture (engine::Format) and absorbs only engine::FormatError.
-// - FirstLetterToUpperCase upper-cases the first code point with the device culture's simple mapping:
-//   ASCII, Latin-1, Latin Extended-A, basic Greek and Cyrillic; the Turkish and Azeri cultures map 'i' to
-//   U+0130. Other characters are kept. Bytes that are no valid UTF-8 are kept as they are.
+// - FirstLetterToUpperCase upper-cases the first code point with the device culture's simple Unicode
+//   mapping (engine::Culture::ToUpper: "ǆ" gives "Ǆ", "ß" stays; the Turkish and Azeri cultures map 'i'
+//   to U+0130). Bytes that are no valid UTF-8 are kept as they are.
 
 #include "engine/base/format.h"
 

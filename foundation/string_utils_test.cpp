@@ -69,6 +69,23 @@ TEST(StringUtilsTest, FirstLetterToUpperCase) {
     EXPECT_EQ(SU::FirstLetterToUpperCase("\xD0\xB1\xD0\xB0"), "\xD0\x91\xD0\xB0");   // ба -> Ба
     EXPECT_EQ(SU::FirstLetterToUpperCase("1st"), "1st");
     EXPECT_EQ(SU::FirstLetterToUpperCase("x"), "X");
+    struct Case {
+        const char* text;
+        const char* expected;
+    };
+    const Case beyondLatinAndCyrillic[] = {
+        {"\xC3\xA9tude", "\xC3\x89tude"},         // étude -> Étude
+        {"\xC7\x86ungla", "\xC7\x84ungla"},       // ǆ -> Ǆ: the upper case, not the title case ǅ
+        {"\xC3\x9Fo", "\xC3\x9Fo"},               // ß has no single upper-case code point
+        {"\xE1\xBC\x80", "\xE1\xBC\x88"},         // ἀ -> Ἀ (Greek extended)
+        {"\xD5\xA1r", "\xD4\xB1r"},               // Armenian ա -> Ա
+        {"\xF0\x90\x90\xA8", "\xF0\x90\x90\x80"}, // Deseret 𐐨 -> 𐐀, beyond 16 bits
+        {"\xE2\x93\x90", "\xE2\x92\xB6"},         // ⓐ -> Ⓐ
+    };
+    for (const Case& c : beyondLatinAndCyrillic) {
+        SCOPED_TRACE(c.expected);
+        EXPECT_EQ(SU::FirstLetterToUpperCase(c.text), c.expected);
+    }
 
     engine::Culture::SetCurrentForTesting(engine::Culture::Get("tr-TR"));
     EXPECT_EQ(SU::FirstLetterToUpperCase("istanbul"), "\xC4\xB0stanbul"); // U+0130

@@ -12,6 +12,7 @@ packages=(
     libgmock-dev
     libbenchmark-dev
     nlohmann-json3-dev
+    libicu-dev
     libsdl2-dev
     libsdl2-mixer-dev
     libbox2d-dev

@@ -1,15 +1,20 @@
 #pragma once
 // Cultures for formatting and parsing, in the managed runtime's sense: the invariant culture and a
 // device culture. The device culture is taken once from the environment (LC_ALL, LC_NUMERIC, LANG)
-// and may be replaced by tests; the set of known cultures is small and built in, since the formatter
-// must give the same text on every machine regardless of installed C locales.
+// and may be replaced by tests.
 //
-// Built-in: invariant (""), en-US, en-GB, de-DE, fr-FR, es-ES, it-IT, pt-BR, ru-RU, ja-JP, tr-TR. Number data
-// follow the current runtime's CLDR-based tables (fr-FR groups with U+202F, ru-RU with U+00A0), except that
-// every culture uses "NaN", "Infinity" and "-Infinity" and the percent patterns put a plain space. Month and
-// day names exist for the invariant culture, English and German; the other cultures reuse the English names
-// (their date patterns are their own). Current() is safe to call from any thread; SetCurrentForTesting keeps
-// a copy of a culture that is not built in, alive until the process ends, so earlier references stay valid.
+// - The invariant culture ("") is fixed in code. Every other culture comes from the Unicode CLDR data of
+//   ICU, read once per culture and kept for the run: number symbols, group sizes, the percent, currency and
+//   negative layouts, the currency symbol and its digits, month and day names (stand-alone forms; the format
+//   forms as genitive month names), AM/PM and the short and long date and time patterns, Gregorian always.
+//   The formatter's own rounding and pattern rules apply to that data. Digits are always ASCII; percent and
+//   currency layouts put a plain space where CLDR has a no-break one, as the runtime's layouts do.
+// - Names: "de-DE", "de_DE", "DE-de", "sr-Latn-RS"; a bare language ("de") takes its likely region ("de-DE").
+//   A name ICU has no data for (an unknown language, or a region the language is not recorded for, such as
+//   "en-ZZ") gives the invariant culture and one warning per name.
+// - Current(), Get() and FromLocaleName() are safe to call from any thread and hand out references that stay
+//   valid for the whole run; SetCurrentForTesting keeps a copy of a culture made elsewhere alive until the
+//   process ends.
 
 #include <array>
 #include <string>
@@ -46,6 +51,10 @@ struct NumberFormatInfo {
 struct DateTimeFormatInfo {
     std::array<std::string, 12> monthNames;
     std::array<std::string, 12> abbreviatedMonthNames;
+    // The forms a month takes next to a day number ("d MMMM"), where the language inflects it (Polish
+    // "stycznia" against "styczeń"); empty entries fall back to the names above.
+    std::array<std::string, 12> monthGenitiveNames;
+    std::array<std::string, 12> abbreviatedMonthGenitiveNames;
     std::array<std::string, 7> dayNames; // Sunday first
     std::array<std::string, 7> abbreviatedDayNames;
     std::string amDesignator = "AM";
@@ -69,11 +78,14 @@ public:
     static const Culture& Invariant();
     // The device's culture: from the environment on first use, or what SetCurrentForTesting installed.
     static const Culture& Current();
-    // Built-in cultures by name ("en-US", "de-DE", "fr-FR", ...); unknown names give the invariant culture.
+    // Cultures by name ("en-US", "da-DK", "hi-IN", ...); "" and unknown names give the invariant culture.
     static const Culture& Get(std::string_view name);
-    // Maps a POSIX locale name ("de_DE.UTF-8", "fr_FR@euro", "de") to a built-in culture; "C", "POSIX", empty
-    // and unknown names give the invariant culture. Current() applies it to LC_ALL, LC_NUMERIC, then LANG.
+    // Maps a POSIX locale name ("da_DK.UTF-8", "fr_FR@euro", "de") to its culture; "C", "POSIX", empty and
+    // unknown names give the invariant culture. Current() applies it to LC_ALL, LC_NUMERIC, then LANG.
     static const Culture& FromLocaleName(std::string_view localeName);
+    // The culture's simple upper-case mapping of one code point (Unicode's, with 'i' to U+0130 in Turkish
+    // and Azeri); a code point without one maps to itself.
+    char32_t ToUpper(char32_t c) const;
     // Replaces the device culture until ResetCurrent(); tests fix the culture this way.
     static void SetCurrentForTesting(const Culture& culture);
     static void ResetCurrent();

@@ -132,6 +132,33 @@ std::int64_t ZoneOffsetFor(const DateTime& value) {
                                              : detail::LocalOffsetForLocal(value.Ticks());
 }
 
+// Whether the month token at `at` has a day number ("d" or "dd", not a day name) before or after it, the
+// runtime's test for the genitive month name. It looks at letters only, quoted text included, as the
+// runtime does.
+bool NextToDayNumber(std::string_view format, std::size_t at, std::size_t length) {
+    std::size_t i = at;
+    while (i > 0 && format[i - 1] != 'd')
+        --i;
+    if (i > 0) {
+        std::size_t run = 0;
+        while (i > 0 && format[i - 1] == 'd') {
+            --i;
+            ++run;
+        }
+        if (run <= 2)
+            return true;
+    }
+    i = format.find('d', at + length);
+    if (i == std::string_view::npos)
+        return false;
+    std::size_t run = 0;
+    while (i < format.size() && format[i] == 'd') {
+        ++i;
+        ++run;
+    }
+    return run <= 2;
+}
+
 void FormatCustom(const DateTime& value, std::string_view format, const DateTimeFormatInfo& info, std::string& out) {
     const std::int64_t ticks = value.Ticks();
     std::size_t i = 0;
@@ -207,7 +234,12 @@ void FormatCustom(const DateTime& value, std::string_view format, const DateTime
             if (length <= 2) {
                 detail::AppendPadded(out, month, length);
             } else {
-                out += length == 3 ? info.abbreviatedMonthNames[month - 1] : info.monthNames[month - 1];
+                const auto index = static_cast<std::size_t>(month - 1);
+                const std::string& regular = length == 3 ? info.abbreviatedMonthNames[index] : info.monthNames[index];
+                const std::string& genitive =
+                    length == 3 ? info.abbreviatedMonthGenitiveNames[index] : info.monthGenitiveNames[index];
+                out += !genitive.empty() && NextToDayNumber(format, i, static_cast<std::size_t>(length)) ? genitive
+                                                                                                         : regular;
             }
             break;
         }

@@ -308,6 +308,14 @@ constexpr const char* kCurrencyNegative[] = {"($n)", "-$n",  "$-n",  "$n-",  "(n
 constexpr const char* kNumberNegative[] = {"(n)", "-n", "- n", "n-", "n -"};
 
 template <std::size_t N>
+int IndexOf(const char* const (&patterns)[N], std::string_view layout) noexcept {
+    for (std::size_t i = 0; i < N; ++i)
+        if (layout == patterns[i])
+            return static_cast<int>(i);
+    return -1;
+}
+
+template <std::size_t N>
 const char* PickPattern(const char* const (&patterns)[N], int index, const char* name) {
     if (index < 0 || static_cast<std::size_t>(index) >= N)
         throw ArgumentOutOfRangeError(name);
@@ -800,6 +808,22 @@ std::string FormatNumber(std::int16_t value, std::string_view format, const Cult
     std::string out;
     AppendNumber(out, std::int64_t{value}, format, culture, 16);
     return out;
+}
+
+int FindNumberLayout(NumberLayout kind, std::string_view layout) noexcept {
+    switch (kind) {
+    case NumberLayout::PercentPositive:
+        return IndexOf(kPercentPositive, layout);
+    case NumberLayout::PercentNegative:
+        return IndexOf(kPercentNegative, layout);
+    case NumberLayout::CurrencyPositive:
+        return IndexOf(kCurrencyPositive, layout);
+    case NumberLayout::CurrencyNegative:
+        return IndexOf(kCurrencyNegative, layout);
+    case NumberLayout::NumberNegative:
+        return IndexOf(kNumberNegative, layout);
+    }
+    return -1;
 }
 
 } // namespace engine

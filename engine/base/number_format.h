@@ -49,4 +49,10 @@ void AppendNumber(std::string& out, float value, std::string_view format, const 
 void AppendNumber(std::string& out, std::int64_t value, std::string_view format, const Culture& culture, int bits = 64);
 void AppendNumber(std::string& out, std::uint64_t value, std::string_view format, const Culture& culture);
 
+// The numbered layouts of "P", "C" and "N" that NumberFormatInfo's pattern fields index: 'n' the number,
+// '$' the currency symbol, '%' the percent symbol, '-' the negative sign ("n %", "-$n", "(n)", ...).
+enum class NumberLayout { PercentPositive, PercentNegative, CurrencyPositive, CurrencyNegative, NumberNegative };
+// The index of `layout` among the layouts of that kind, or -1.
+int FindNumberLayout(NumberLayout kind, std::string_view layout) noexcept;
+
 } // namespace engine

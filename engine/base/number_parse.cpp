@@ -38,9 +38,24 @@ bool Consume(std::string_view& text, std::string_view prefix) {
     return true;
 }
 
+// Whether a typed hyphen stands for the culture's minus sign: the sign is a dash other than the hyphen
+// (U+2212 in Swedish, say), or the hyphen behind a direction mark, which nobody types.
+bool HyphenMeansMinus(std::string_view sign) {
+    for (std::string_view mark : {"\xE2\x80\x8E", "\xE2\x80\x8F", "\xD8\x9C"}) // U+200E, U+200F, U+061C
+        while (sign.substr(0, mark.size()) == mark)
+            sign.remove_prefix(mark.size());
+    for (std::string_view dash : {"-", "\xE2\x80\x92", "\xE2\x81\xBB", "\xE2\x82\x8B", "\xE2\x88\x92", "\xEF\xB9\xA3",
+                                  "\xEF\xBC\x8D"}) // U+2012 U+207B U+208B U+2212 U+FE63 U+FF0D
+        if (sign == dash)
+            return true;
+    return false;
+}
+
 // Reads an optional culture sign; true when negative.
 bool ConsumeSign(std::string_view& text, const NumberFormatInfo& nfi) {
     if (Consume(text, nfi.negativeSign))
+        return true;
+    if (nfi.negativeSign != "-" && HyphenMeansMinus(nfi.negativeSign) && Consume(text, "-"))
         return true;
     Consume(text, nfi.positiveSign);
     return false;

@@ -289,7 +289,11 @@ private:
                 (static_cast<T*>(instance)->*setter)(std::forward<A>(converted));
             };
         }
-        _core->AddProperty(PropertyInfo(std::string(name), typeid(R), std::move(get), std::move(set)));
+        PropertyInfo::GetterMatch match = [getter](const void* candidate) {
+            return *static_cast<const G*>(candidate) == getter;
+        };
+        _core->AddProperty(
+            PropertyInfo(std::string(name), typeid(R), std::move(get), std::move(set), typeid(G), std::move(match)));
     }
 
     detail::TypeBuilderCore* _core;

@@ -80,8 +80,10 @@ Value MethodInfo::Invoke(void* instance, const Value& argument) const {
 // ---------------------------------------------------------------------------------------------------------------
 // PropertyInfo
 
-PropertyInfo::PropertyInfo(std::string name, std::type_index type, Getter getter, Setter setter)
-    : _name(std::move(name)), _type(type), _getter(std::move(getter)), _setter(std::move(setter)) {}
+PropertyInfo::PropertyInfo(std::string name, std::type_index type, Getter getter, Setter setter,
+                           std::type_index getterType, GetterMatch getterMatch)
+    : _name(std::move(name)), _type(type), _getter(std::move(getter)), _setter(std::move(setter)),
+      _getterType(getterType), _getterMatch(std::move(getterMatch)) {}
 
 Value PropertyInfo::Get(const void* instance) const {
     if (instance == nullptr) throw ArgumentNullError("instance");

@@ -23,6 +23,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 namespace engine {
@@ -120,7 +121,11 @@ public:
     using Getter = std::function<Value(const void* instance)>;
     using Setter = std::function<void(void* instance, const Value& value)>;
 
-    PropertyInfo(std::string name, std::type_index type, Getter getter, Setter setter);
+    // Tells whether a member-function pointer (passed by address) is the property's getter.
+    using GetterMatch = std::function<bool(const void* getter)>;
+
+    PropertyInfo(std::string name, std::type_index type, Getter getter, Setter setter,
+                 std::type_index getterType = typeid(void), GetterMatch getterMatch = {});
 
     const std::string& Name() const noexcept { return _name; }
     std::type_index Type() const noexcept { return _type; }
@@ -130,6 +135,12 @@ public:
     // has the wrong kind.
     Value Get(const void* instance) const;
     void Set(void* instance, const Value& value) const;
+    // Whether the property reads through this getter (a pointer to a member function), so that code can
+    // name a property by its accessor.
+    template <class G>
+    bool ReadsThrough(G getter) const {
+        return _getterType == std::type_index(typeid(G)) && _getterMatch && _getterMatch(&getter);
+    }
 
     const AttributeList& Attributes() const noexcept { return _attributes; }
     template <class A>
@@ -145,6 +156,8 @@ private:
     std::type_index _type;
     Getter _getter;
     Setter _setter;
+    std::type_index _getterType;
+    GetterMatch _getterMatch;
     AttributeList _attributes;
     std::size_t _depth = 0;
 };

@@ -49,7 +49,7 @@ public:
     void StopRoutine(const RoutineHandle& handle);
     void StopAllRoutines();
 
-    // The editor's validation hook: scene building and loading call it; tests may.
+    // The editor's validation hook: scene building code, the tools and tests call it; scene loads in play do not.
     void Validate();
 
     static void Reflect(TypeBuilder<Behaviour>& type);

@@ -81,6 +81,15 @@ void UnregisterObject(ControlBlock* block) noexcept {
     registry.live.erase(block->instanceId);
 }
 
+std::uint32_t LiveOwnerId(const ControlBlock* block) noexcept {
+    if (block == nullptr)
+        return 0;
+    Registry& registry = Objects();
+    std::lock_guard lock(registry.mutex);
+    const auto it = registry.live.find(block->instanceId);
+    return it != registry.live.end() && it->second == block ? block->ownerId : 0;
+}
+
 } // namespace detail
 
 Object::Object() : Object(std::string()) {}

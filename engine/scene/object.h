@@ -76,6 +76,8 @@ public:
     const ObjectTypeInfo* typeInfo = nullptr;
     const std::type_info* dynamicType = nullptr;
     std::uint32_t instanceId = 0;
+    // A component's scene object, set once when the component is attached (0 for anything else).
+    std::uint32_t ownerId = 0;
     bool destroyRequested = false;
 
     void AddRef() noexcept { _refs.fetch_add(1, std::memory_order_relaxed); }
@@ -114,8 +116,13 @@ bool ControlBlock::IsA() const {
 [[noreturn]] void ThrowMissingReference(const ControlBlock* block);
 // The readable C++ name of a type ("engine::Transform").
 std::string TypeDisplayName(const std::type_info& type);
-// Drops the object from the instance-id registry (it reads dead from then on).
+// Drops the object from the instance-id registry (it reads dead from then on). Components leave it
+// before any of their destructors runs (the destroy step, or their scene object's destructor, drops
+// them first), so that the look-up below never answers for a component whose memory is going away.
 void UnregisterObject(ControlBlock* block) noexcept;
+// The block's ownerId while the object is in the registry, else 0. Safe from any thread: it reads only
+// the block (kept alive by the caller's Ref) and the registry, under the registry's lock.
+std::uint32_t LiveOwnerId(const ControlBlock* block) noexcept;
 
 // Accepts any Ref, pointer or reference to an engine object, for the static operations below.
 class ObjectArg {

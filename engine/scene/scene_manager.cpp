@@ -3,7 +3,6 @@
 #include "engine/base/error.h"
 #include "engine/base/log.h"
 #include "engine/runtime/load_hooks.h"
-#include "engine/scene/behaviour.h"
 #include "engine/scene/callback_guard.h"
 #include "engine/scene/scene_data.h"
 #include "engine/scene/scene_manager_state.h"
@@ -37,15 +36,6 @@ void AddEntry(BuildEntry entry) {
         throw ArgumentError("A scene named '" + entry.name + "' is already in the build list.", "name");
     }
     BuildList().push_back(std::move(entry));
-}
-
-void ValidateAll(SceneObject& object) {
-    for (const Ref<Behaviour>& ref : object.GetComponents<Behaviour>()) {
-        if (Behaviour* behaviour = ref.TryGet())
-            behaviour->Validate();
-    }
-    for (int i = 0; i < object.ChildCount(); ++i)
-        ValidateAll(object.ChildAt(i));
 }
 
 AsyncOperation Enqueue(int buildIndex) {
@@ -140,8 +130,7 @@ void SceneManagerState::Activate(World& world, PendingLoad& load) {
     if (built == nullptr)
         return;
 
-    for (const auto& root : built->roots)
-        ValidateAll(*root);
+    // No validation here: the editor's hooks belong to scene building and the tools, not to play.
     built->isLoaded = true;
     world._activeScene = built;
     std::vector<Ref<SceneObject>> roots;

@@ -4,9 +4,10 @@
 // Choices where engine.md is silent:
 // - The build list is process-wide content (registered at start-up, reset for tests). A scene comes
 //   from scene data (JSON, see scene_data.h) or from a builder function that creates its objects
-//   through the ordinary API. While a scene is built its objects are inactive; afterwards OnValidate
-//   runs on every behaviour, the scene is marked loaded and made active, and the activation cascade
-//   runs Awake/OnEnable root by root, depth first (before any Start).
+//   through the ordinary API. While a scene is built its objects are inactive; afterwards the scene is
+//   marked loaded and made active, and the activation cascade runs Awake/OnEnable root by root, depth
+//   first (before any Start). Loading never runs OnValidate: that is the editor's hook, which scene
+//   building code and the tools call themselves (Behaviour::Validate), never play.
 // - LoadSceneAsync takes at least one frame: in the load step (phase 4) of a later frame the scene is
 //   read (progress 0.9) and, when activation is allowed, the old scenes are unloaded (their objects
 //   destroyed with OnDisable/OnDestroy, except those kept across loads), the new one is built and

@@ -72,11 +72,10 @@ TEST_F(SceneManagerTest, AnAsyncLoadHoldsAtNinetyPercentUntilActivationIsAllowed
     EXPECT_EQ(SceneManager::GetActiveScene().name(), "Gameplay");
     EXPECT_EQ(SceneManager::GetActiveScene().buildIndex(), 1);
     EXPECT_EQ(loaded, (std::vector<std::string>{"Gameplay"}));
-    // The old object's OnDestroy; then the new scene: validated, awoken once all of it exists, and
-    // started before the frame's LateUpdate.
-    EXPECT_EQ(g_events, (std::vector<std::string>{"Old.OnDestroy", "First.OnValidate", "Second.OnValidate",
-                                                  "First.Awake (scene complete)", "Second.Awake (scene complete)",
-                                                  "First.Start", "Second.Start"}));
+    // The old object's OnDestroy; then the new scene: awoken once all of it exists and started before
+    // the frame's LateUpdate. The editor's validation hook has no place in play.
+    EXPECT_EQ(g_events, (std::vector<std::string>{"Old.OnDestroy", "First.Awake (scene complete)",
+                                                  "Second.Awake (scene complete)", "First.Start", "Second.Start"}));
 }
 
 TEST_F(SceneManagerTest, AnUnknownSceneIsLoggedAndChangesNothing) {
@@ -112,8 +111,8 @@ TEST_F(SceneManagerTest, LoadHooksRunAroundTheFirstLoadOnly) {
     });
     SceneManager::LoadScene("Gameplay");
     SceneManager::LoadScene("Main Menu");
-    // After activation (two validations and two Awakes), before any Start.
-    EXPECT_EQ(hooks, (std::vector<std::string>{"before: ", "after: Gameplay, 4"}));
+    // After activation (two Awakes), before any Start.
+    EXPECT_EQ(hooks, (std::vector<std::string>{"before: ", "after: Gameplay, 2"}));
 }
 
 TEST_F(SceneManagerTest, ATaskAwaitingALoadResumesOnceItIsDone) {

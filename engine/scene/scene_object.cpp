@@ -23,12 +23,16 @@ SceneObject::SceneObject(std::string name, detail::SceneContent* scene) : Object
     transform->Block()->typeInfo = &detail::ObjectTypeOf<Transform>();
     transform->Block()->dynamicType = &typeid(Transform);
     transform->_owner = this;
+    transform->Block()->ownerId = GetInstanceId();
     _transform = transform.get();
     _components.push_back(std::move(transform));
 }
 
 SceneObject::~SceneObject() {
-    // Children first (deepest first), then components last to first; callbacks have already run.
+    // Children first (deepest first), then components last to first; callbacks have already run. The
+    // components leave the instance registry before any of them is freed.
+    for (const auto& component : _components)
+        detail::UnregisterObject(component->Block());
     while (!_children.empty())
         _children.pop_back();
     while (!_components.empty())
@@ -151,6 +155,7 @@ void SceneObject::LogDisallowedMultiple(const std::type_info& type) const {
 void SceneObject::AttachComponent(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->_owner = this;
+    raw->Block()->ownerId = GetInstanceId();
     if (raw->Block()->dynamicType == nullptr)
         raw->Block()->dynamicType = &typeid(*raw);
     _components.push_back(std::move(component));
@@ -174,6 +179,7 @@ Ref<RectTransform> SceneObject::ReplaceTransformWithRect() {
     rect->Block()->typeInfo = &detail::ObjectTypeOf<RectTransform>();
     rect->Block()->dynamicType = &typeid(RectTransform);
     rect->_owner = this;
+    rect->Block()->ownerId = GetInstanceId();
     rect->_localRotation = _transform->_localRotation;
     rect->_localScale = _transform->_localScale;
     rect->_localPosition = _transform->_localPosition;
@@ -181,6 +187,7 @@ Ref<RectTransform> SceneObject::ReplaceTransformWithRect() {
     std::unique_ptr<Component> old = std::move(_components[0]);
     _components[0] = std::move(rect);
     _transform = result.TryGet();
+    detail::UnregisterObject(old->Block());
     old.reset();
     result->AdoptPlacement();
     return result;

@@ -411,6 +411,7 @@ void World::DestroyComponentNow(Component& component) {
         return;
     std::unique_ptr<Component> owned = std::move(*it);
     list.erase(it);
+    detail::UnregisterObject(owned->Block());
     owned.reset();
 }
 

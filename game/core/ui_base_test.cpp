@@ -1,6 +1,7 @@
 #include "game/core/ui_base.h"
 
 #include "engine/scene/instantiate.h"
+#include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/canvas_group.h"
 #include "game/core/panel_world_test.h"
@@ -169,6 +170,18 @@ TEST_F(UIBaseTest, ValidationTakesTheObjectsCanvasGroup) {
     engine::Ref<engine::CanvasGroup> group = panel->sceneObject().AddComponent<engine::CanvasGroup>();
     panel->Validate();
     EXPECT_EQ(panel->CanvasGroupController(), group);
+}
+
+TEST_F(UIBaseTest, ALoadInPlayLeavesTheEditorsValidationAlone) {
+    engine::SceneManager::AddSceneBuilder("Shop", [](engine::Scene) {
+        engine::Ref<engine::SceneObject> object = engine::SceneObject::Create("Panel");
+        object->AddComponent<UIBase>();
+        object->AddComponent<engine::CanvasGroup>();
+    });
+    engine::SceneManager::LoadScene("Shop");
+    engine::Ref<UIBase> panel = engine::SceneObject::Find("Panel")->GetComponent<UIBase>();
+    ASSERT_TRUE(panel.IsAlive());
+    EXPECT_FALSE(panel->CanvasGroupController().IsSet()) << "no validation during play";
 }
 
 TEST_F(UIBaseTest, CloneKeepsTheStoredSettings) {
