@@ -15,6 +15,7 @@ packages=(
     libsdl2-dev
     libsdl2-mixer-dev
     libbox2d-dev
+    libconcurrentqueue-dev
 )
 
 missing=()

@@ -2,6 +2,7 @@
 
 #include "engine/base/date_time.h"
 
+#include <atomic>
 #include <chrono>
 #include <mutex>
 
@@ -11,6 +12,7 @@ namespace {
 struct Source {
     std::mutex mutex;
     std::function<double()> testing;
+    std::atomic<bool> hasTesting{false}; // spares the lock on the common path
 };
 
 Source& TheSource() {
@@ -29,7 +31,7 @@ double RealMillisecond() {
 
 double CurrentMillisecond() {
     Source& source = TheSource();
-    {
+    if (source.hasTesting.load(std::memory_order_acquire)) {
         std::lock_guard lock(source.mutex);
         if (source.testing)
             return source.testing();
@@ -39,6 +41,7 @@ double CurrentMillisecond() {
 
 void SetMillisecondSourceForTesting(std::function<double()> source) {
     std::lock_guard lock(TheSource().mutex);
+    TheSource().hasTesting.store(static_cast<bool>(source), std::memory_order_release);
     TheSource().testing = std::move(source);
 }
 
