@@ -4,6 +4,7 @@ set -euo pipefail
 
 packages=(
     build-essential
+    clang-14
     cmake
     ninja-build
     git
