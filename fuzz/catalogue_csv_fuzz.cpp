@@ -3,12 +3,14 @@
 // every cell type. Bad text may only fail with CsvError.
 
 #include "engine/reflect/type_builder.h"
+#include "engine/serial/record_json.h"
 #include "game/core/goods_catalogue_csv.h"
 #include "game/core/goods_item_asset_database.h"
 #include "game/core/simple_csv_importer.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -46,6 +48,7 @@ struct CsvProbe {
 };
 
 std::unique_ptr<Velmont::ConfigAssetFile> g_catalogueFile;
+std::string g_shippedJson; // the shipped catalogue as record JSON
 
 } // namespace
 
@@ -54,20 +57,28 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     engine::TypeRegistry::Global().Register<CsvProbe>("CsvProbe");
     g_catalogueFile =
         std::make_unique<Velmont::ConfigAssetFile>(tillstorm_fuzz::ShippedAssetFile("config/GoodsCatalogue.json"));
+    g_shippedJson = engine::WriteRecordJson(*tillstorm_fuzz::MakeAsset<GoodsItemAssetDatabase>(*g_catalogueFile));
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
+    // A fresh shipped catalogue for every input, so that each meets the same rows. The strict pass
+    // comes first: it refuses a bad table whole and must leave the catalogue as it was.
+    const std::unique_ptr<GoodsItemAssetDatabase> catalogue =
+        tillstorm_fuzz::MakeAsset<GoodsItemAssetDatabase>(*g_catalogueFile);
+    try {
+        (void)Velmont::Stockvale::ApplyGoodsCatalogueCsv(*catalogue, text, SimpleCSVImporter::CellRule::Strict);
+    } catch (const CsvError&) {
+        if (engine::WriteRecordJson(*catalogue) != g_shippedJson)
+            std::abort();
+    }
+    try {
+        (void)Velmont::Stockvale::ApplyGoodsCatalogueCsv(*catalogue, text, SimpleCSVImporter::CellRule::Lenient);
+    } catch (const CsvError&) {
+    }
     for (const SimpleCSVImporter::CellRule rule :
-         {SimpleCSVImporter::CellRule::Lenient, SimpleCSVImporter::CellRule::Strict}) {
-        // A fresh shipped catalogue each time, so that every input meets the same rows.
-        const std::unique_ptr<GoodsItemAssetDatabase> catalogue =
-            tillstorm_fuzz::MakeAsset<GoodsItemAssetDatabase>(*g_catalogueFile);
-        try {
-            (void)Velmont::Stockvale::ApplyGoodsCatalogueCsv(*catalogue, text, rule);
-        } catch (const CsvError&) {
-        }
+         {SimpleCSVImporter::CellRule::Strict, SimpleCSVImporter::CellRule::Lenient}) {
         SimpleCSVImporter::Options options;
         options.cells = rule;
         try {

@@ -4,12 +4,14 @@
 # with fuzz/<name>.dict when there is one. Crash inputs go to build/fuzz/artifacts/<name>/, logs to
 # build/fuzz/logs/. Exits non-zero when any program found a crash, a hang or a sanitizer report.
 # Usage: scripts/fuzz.sh [seconds-per-target] [target-name...]   (60 s and every target by default)
-# FUZZ_PARALLEL=N runs N programs at once (1 by default).
+# FUZZ_PARALLEL=N runs N programs at once (1 by default). FUZZ_KEEP_GOING=1 runs each in libFuzzer's
+# fork mode and fuzzes on after a finding, so that one run collects every finding it meets.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
 shift || true
 parallel="${FUZZ_PARALLEL:-1}"
+keep_going="${FUZZ_KEEP_GOING:-0}"
 
 ./scripts/setup.sh
 cmake --preset fuzz
@@ -50,12 +52,23 @@ run() {
     if [ -f "fuzz/$name.dict" ]; then
         args+=(-dict="fuzz/$name.dict")
     fi
+    if [ "$keep_going" = 1 ]; then
+        args+=(-fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1)
+    fi
     local status=0
     UBSAN_OPTIONS=print_stacktrace=1 "$program" "${args[@]}" "$corpus" >"$log" 2>&1 || status=$?
-    local runs
+    # Executions: the final statistics, or in fork mode the last progress line ("#123: cov: ...").
+    local runs findings
     runs="$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)"
+    if [ -z "$runs" ]; then
+        runs="$(sed -n 's/^#\([0-9]*\).*/\1/p' "$log" | tail -1)"
+    fi
+    findings="$(find "$artifacts" -type f ! -name 'slow-unit-*' | wc -l)"
+    if [ "$findings" -gt 0 ] && [ "$status" -eq 0 ]; then
+        status=1
+    fi
     printf '%-16s %s executions, corpus %s files, %s\n' "$name" "${runs:-?}" "$(find "$corpus" -type f | wc -l)" \
-        "$([ "$status" -eq 0 ] && echo "no crash" || echo "FAILED (exit $status; see $log and $artifacts/)")"
+        "$([ "$status" -eq 0 ] && echo "no finding" || echo "$findings finding(s), exit $status: see $log and $artifacts/")"
     return "$status"
 }
 
