@@ -64,8 +64,9 @@ void CustomBitStreams::SerializeBits(Bits& bits) {
     _position += static_cast<std::int32_t>(w);
 }
 
+// In reading mode the caller's value is not read: it may not hold a value yet.
 void CustomBitStreams::Serialize(bool& value) {
-    std::uint8_t byte = value ? 1 : 0;
+    std::uint8_t byte = !_isReading && value ? 1 : 0;
     SerializeBits(byte);
     if (_isReading)
         value = byte != 0;
@@ -86,21 +87,24 @@ void CustomBitStreams::Serialize(char16_t& value) {
 }
 
 void CustomBitStreams::Serialize(std::int16_t& value) {
-    auto bits = std::bit_cast<std::uint16_t>(value);
+    std::uint16_t bits = _isReading ? 0 : std::bit_cast<std::uint16_t>(value);
     SerializeBits(bits);
-    value = std::bit_cast<std::int16_t>(bits);
+    if (_isReading)
+        value = std::bit_cast<std::int16_t>(bits);
 }
 
 void CustomBitStreams::Serialize(std::int32_t& value) {
-    auto bits = std::bit_cast<std::uint32_t>(value);
+    std::uint32_t bits = _isReading ? 0 : std::bit_cast<std::uint32_t>(value);
     SerializeBits(bits);
-    value = std::bit_cast<std::int32_t>(bits);
+    if (_isReading)
+        value = std::bit_cast<std::int32_t>(bits);
 }
 
 void CustomBitStreams::Serialize(float& value) {
-    auto bits = std::bit_cast<std::uint32_t>(value);
+    std::uint32_t bits = _isReading ? 0 : std::bit_cast<std::uint32_t>(value);
     SerializeBits(bits);
-    value = std::bit_cast<float>(bits);
+    if (_isReading)
+        value = std::bit_cast<float>(bits);
 }
 
 } // namespace Kestrov::EngineExtension

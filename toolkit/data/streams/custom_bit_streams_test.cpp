@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -70,6 +71,18 @@ TEST(CustomBitStreamsTest, CharacterAbove255IsRefused) {
     char16_t last = u'\u00FF';
     s.Serialize(last);
     EXPECT_EQ(s.buffers()[0], 0xFF);
+}
+
+// The caller's variable may hold no valid value before a read (found by fuzzing).
+TEST(CustomBitStreamsTest, ReadingDoesNotLookAtTheCallersValue) {
+    CustomBitStreams s(1);
+    s.SetBuffer(Bytes{1});
+    s.SetAsReading();
+    bool value;
+    const std::uint8_t notABool = 0x40;
+    std::memcpy(&value, &notABool, 1);
+    s.Serialize(value);
+    EXPECT_TRUE(value);
 }
 
 TEST(CustomBitStreamsTest, ResizeAndSetBuffer) {
