@@ -31,13 +31,20 @@ public:
     }
     T* Find(Indices2D key) { return const_cast<T*>(static_cast<const CellMap&>(*this).Find(key)); }
 
-    // Inserts or replaces.
+    // Inserts or replaces, in one probe run.
     void Set(Indices2D key, const T& value) {
-        if (T* found = Find(key)) {
-            *found = value;
-            return;
+        if ((_size + 1) * 4 > _slots.size() * 3)
+            Grow();
+        std::size_t i = Home(key);
+        for (; _used[i]; i = (i + 1) & _mask) {
+            if (_slots[i].first == key) {
+                _slots[i].second = value;
+                return;
+            }
         }
-        Insert(key, value);
+        _slots[i] = Pair{key, value};
+        _used[i] = 1;
+        ++_size;
     }
 
     // ArgumentError for a key already present.

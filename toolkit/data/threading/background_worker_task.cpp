@@ -41,16 +41,22 @@ public:
     explicit AdvancedBGWorker(float idleThreshold) { SetIdleThreshold(idleThreshold); }
 
     void AddJob(std::shared_ptr<BGTaskExecutionInfo> job) {
+        bool sleeping = false;
         {
             std::lock_guard lock(_syncRoot);
             _jobs.push_back(std::move(job));
+            _pending.store(_jobs.size(), std::memory_order_release);
+            sleeping = _sleeping;
         }
-        _jobAdded.notify_one();
+        // A loop that is not asleep finds the job itself: no wake-up call for every job.
+        if (sleeping)
+            _jobAdded.notify_one();
     }
     std::vector<std::shared_ptr<BGTaskExecutionInfo>> DumpAllRemaingJob() {
         std::lock_guard lock(_syncRoot);
         std::vector<std::shared_ptr<BGTaskExecutionInfo>> jobs(_jobs.begin(), _jobs.end());
         _jobs.clear();
+        _pending.store(0, std::memory_order_release);
         return jobs;
     }
     std::int32_t JobsCount() const {
@@ -107,6 +113,7 @@ private:
             return nullptr;
         std::shared_ptr<BGTaskExecutionInfo> job = std::move(_jobs.front());
         _jobs.pop_front();
+        _pending.store(_jobs.size(), std::memory_order_release);
         return job;
     }
 
@@ -152,11 +159,8 @@ private:
             }
             if (threshold <= 0.0f || idle / 1000.0 > threshold)
                 break;
-            if (!task) {
-                std::unique_lock lock(_syncRoot);
-                _jobAdded.wait_for(lock, std::chrono::milliseconds(1),
-                                   [this] { return !_jobs.empty() || _cancel.load(std::memory_order_acquire); });
-            }
+            if (!task)
+                AwaitJob();
         }
         {
             std::lock_guard lock(_statusMutex);
@@ -168,6 +172,28 @@ private:
         if (_cancel.load(std::memory_order_acquire))
             AbandonQueuedJobs();
         // A job added after the last look waits for the next frame step, which starts the worker again.
+    }
+
+    // Looks for a new job for a short while before sleeping; sleeps at most 1 ms (the poll interval).
+    void AwaitJob() {
+        const auto ready = [this] {
+            return _pending.load(std::memory_order_acquire) != 0 || _cancel.load(std::memory_order_acquire);
+        };
+        // A short busy look first (no system call), then a few yields, then sleep.
+        for (int spin = 0; spin < 8192; ++spin) {
+            if (ready())
+                return;
+        }
+        for (int spin = 0; spin < 16; ++spin) {
+            if (ready())
+                return;
+            std::this_thread::yield();
+        }
+        std::unique_lock lock(_syncRoot);
+        _sleeping = true;
+        _jobAdded.wait_for(lock, std::chrono::milliseconds(1),
+                           [this] { return !_jobs.empty() || _cancel.load(std::memory_order_acquire); });
+        _sleeping = false;
     }
 
     void AbandonQueuedJobs() {
@@ -184,6 +210,8 @@ private:
     mutable std::mutex _syncRoot;
     std::condition_variable _jobAdded;
     std::deque<std::shared_ptr<BGTaskExecutionInfo>> _jobs;
+    std::atomic<std::size_t> _pending{0}; // _jobs.size(), readable without the lock
+    bool _sleeping = false;                // guarded by _syncRoot
     std::atomic<bool> _busy{false};
     std::atomic<bool> _cancel{false};
     std::atomic<float> _idleThreshold{1.0f};

@@ -8,8 +8,8 @@
 // Choices:
 // - The worker list, the count and the round-robin cursor share one lock, so concurrent StartTask
 //   calls and count changes never pick a worker outside the list.
-// - A worker's loop waits on its queue (waking at once for a new job, at most 1 ms otherwise)
-//   and runs queued tasks back to back; it does not sleep after a task.
+// - A worker's loop runs queued tasks back to back (no sleep after a task); with an empty queue it
+//   looks again for a short while, then sleeps until a job is added or 1 ms has passed.
 // - A cancelled worker's queued jobs are not dropped silently: each ends faulted with
 //   InvalidOperationError (finished callbacks told) and a warning names the count.
 // - Durations (idle, execution) use the stamp source of milliseconds.h, monotonic and replaceable
