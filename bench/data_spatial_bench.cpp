@@ -64,7 +64,11 @@ void BM_SparseGetSetVsUnorderedMap(benchmark::State& state) {
     state.counters["map_ns_per_op"] = theirs * 1e9 / (2.0 * count * state.iterations());
     state.counters["speed_ratio"] = theirs / ours;
 }
-BENCHMARK(BM_SparseGetSetVsUnorderedMap)->Arg(1 << 12)->Arg(1 << 16)->Arg(1 << 20)->UseManualTime()->Unit(
-    benchmark::kMillisecond);
+BENCHMARK(BM_SparseGetSetVsUnorderedMap)
+    ->Arg(1 << 12)
+    ->Arg(1 << 16)
+    ->Arg(1 << 20)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

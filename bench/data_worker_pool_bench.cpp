@@ -8,10 +8,10 @@
 #include "toolkit/data/threading/background_worker_task.h"
 
 #include <benchmark/benchmark.h>
-#include <concurrentqueue/blockingconcurrentqueue.h>
 
 #include <atomic>
 #include <chrono>
+#include <concurrentqueue/blockingconcurrentqueue.h>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>

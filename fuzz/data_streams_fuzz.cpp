@@ -23,23 +23,91 @@ using Kestrov::Utilities::BytesUtils::TqByteStream;
 // Reads one value of the kind `op` chooses.
 void ReadOne(TqByteStream& stream, std::uint8_t op, std::vector<std::uint8_t>& scratch) {
     switch (op % 18) {
-    case 0: { bool v; stream.Serialize(v); break; }
-    case 1: { std::uint8_t v; stream.Serialize(v); break; }
-    case 2: { char16_t v; stream.Serialize(v); break; }
-    case 3: { std::int16_t v; stream.Serialize(v); break; }
-    case 4: { std::uint16_t v; stream.Serialize(v); break; }
-    case 5: { std::int32_t v; stream.Serialize(v); break; }
-    case 6: { std::uint32_t v; stream.Serialize(v); break; }
-    case 7: { std::int64_t v; stream.Serialize(v); break; }
-    case 8: { std::uint64_t v; stream.Serialize(v); break; }
-    case 9: { float v; stream.Serialize(v); break; }
-    case 10: { double v; stream.Serialize(v); break; }
-    case 11: { engine::Vector2 v; stream.Serialize(v); break; }
-    case 12: { engine::Vector2Int v; stream.Serialize(v); break; }
-    case 13: { engine::Vector3 v; stream.Serialize(v); break; }
-    case 14: { engine::Vector3Int v; stream.Serialize(v); break; }
-    case 15: { engine::Quaternion v; stream.Serialize(v); break; }
-    case 16: { engine::Vector4 v; stream.Serialize(v); break; }
+    case 0: {
+        bool v;
+        stream.Serialize(v);
+        break;
+    }
+    case 1: {
+        std::uint8_t v;
+        stream.Serialize(v);
+        break;
+    }
+    case 2: {
+        char16_t v;
+        stream.Serialize(v);
+        break;
+    }
+    case 3: {
+        std::int16_t v;
+        stream.Serialize(v);
+        break;
+    }
+    case 4: {
+        std::uint16_t v;
+        stream.Serialize(v);
+        break;
+    }
+    case 5: {
+        std::int32_t v;
+        stream.Serialize(v);
+        break;
+    }
+    case 6: {
+        std::uint32_t v;
+        stream.Serialize(v);
+        break;
+    }
+    case 7: {
+        std::int64_t v;
+        stream.Serialize(v);
+        break;
+    }
+    case 8: {
+        std::uint64_t v;
+        stream.Serialize(v);
+        break;
+    }
+    case 9: {
+        float v;
+        stream.Serialize(v);
+        break;
+    }
+    case 10: {
+        double v;
+        stream.Serialize(v);
+        break;
+    }
+    case 11: {
+        engine::Vector2 v;
+        stream.Serialize(v);
+        break;
+    }
+    case 12: {
+        engine::Vector2Int v;
+        stream.Serialize(v);
+        break;
+    }
+    case 13: {
+        engine::Vector3 v;
+        stream.Serialize(v);
+        break;
+    }
+    case 14: {
+        engine::Vector3Int v;
+        stream.Serialize(v);
+        break;
+    }
+    case 15: {
+        engine::Quaternion v;
+        stream.Serialize(v);
+        break;
+    }
+    case 16: {
+        engine::Vector4 v;
+        stream.Serialize(v);
+        break;
+    }
     default:
         scratch.resize(op / 18u);
         stream.Serialize(std::span<std::uint8_t>(scratch));
@@ -94,12 +162,34 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (std::uint8_t op : program) {
             try {
                 switch (op % 6) {
-                case 0: { bool v; bits.Serialize(v); break; }
-                case 1: { char16_t v; bits.Serialize(v); break; }
-                case 2: { std::int16_t v; bits.Serialize(v); break; }
-                case 3: { std::int32_t v; bits.Serialize(v); break; }
-                case 4: { float v; bits.Serialize(v); break; }
-                default: bits.ToByteAtPosition(); break;
+                case 0: {
+                    bool v;
+                    bits.Serialize(v);
+                    break;
+                }
+                case 1: {
+                    char16_t v;
+                    bits.Serialize(v);
+                    break;
+                }
+                case 2: {
+                    std::int16_t v;
+                    bits.Serialize(v);
+                    break;
+                }
+                case 3: {
+                    std::int32_t v;
+                    bits.Serialize(v);
+                    break;
+                }
+                case 4: {
+                    float v;
+                    bits.Serialize(v);
+                    break;
+                }
+                default:
+                    bits.ToByteAtPosition();
+                    break;
                 }
             } catch (const engine::Error&) {
             }
@@ -124,11 +214,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const std::int32_t arg = static_cast<std::int8_t>(program[i + 1]);
             try {
                 switch (program[i] % 5) {
-                case 0: stream.Seek(arg, static_cast<engine::SeekOrigin>(program[i] / 5 % 3)); break;
-                case 1: stream.Read(buffer, program[i] % 8, arg); break;
-                case 2: stream.ReadByte(); break;
-                case 3: stream.Write(buffer, 0, arg); break;
-                default: stream.SetPosition(arg); stream.WriteByte(program[i]); break;
+                case 0:
+                    stream.Seek(arg, static_cast<engine::SeekOrigin>(program[i] / 5 % 3));
+                    break;
+                case 1:
+                    stream.Read(buffer, program[i] % 8, arg);
+                    break;
+                case 2:
+                    stream.ReadByte();
+                    break;
+                case 3:
+                    stream.Write(buffer, 0, arg);
+                    break;
+                default:
+                    stream.SetPosition(arg);
+                    stream.WriteByte(program[i]);
+                    break;
                 }
             } catch (const engine::Error&) {
             }

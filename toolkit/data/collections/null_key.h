@@ -12,7 +12,8 @@ template <class K>
 bool IsNullKey(const K& key) {
     if constexpr (std::is_pointer_v<K> || std::is_null_pointer_v<K>)
         return key == nullptr;
-    else if constexpr (requires { key == nullptr; } && requires { static_cast<bool>(key); })
+    else if constexpr (
+        requires { key == nullptr; } && requires { static_cast<bool>(key); })
         return !static_cast<bool>(key);
     else if constexpr (requires { key.has_value(); })
         return !key.has_value();

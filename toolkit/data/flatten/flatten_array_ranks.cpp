@@ -31,9 +31,9 @@ std::vector<std::int32_t> RunningProducts(std::span<const std::int32_t> lengths)
 }
 
 void ThrowCoordinate(std::size_t rank, std::int32_t length, std::int32_t coordinate) {
-    throw engine::IndexOutOfRangeError("Invalid coordinate expected: index " + std::to_string(rank) + ", expected [0, " +
-                                       std::to_string(static_cast<std::int64_t>(length) - 1) + "], got " +
-                                       std::to_string(coordinate) + " instead");
+    throw engine::IndexOutOfRangeError("Invalid coordinate expected: index " + std::to_string(rank) +
+                                       ", expected [0, " + std::to_string(static_cast<std::int64_t>(length) - 1) +
+                                       "], got " + std::to_string(coordinate) + " instead");
 }
 
 void ThrowFlattenIndex() {

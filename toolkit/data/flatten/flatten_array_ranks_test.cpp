@@ -1,7 +1,6 @@
+#include "engine/base/error.h"
 #include "toolkit/data/flatten/flatten_array_ranks.h"
 #include "toolkit/data/flatten/flatten_array_ranks_3d.h"
-
-#include "engine/base/error.h"
 
 #include <gtest/gtest.h>
 

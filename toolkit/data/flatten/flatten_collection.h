@@ -113,7 +113,9 @@ protected:
     static std::vector<std::int32_t> Coordinates(const engine::Vector3& v) {
         return {detail::Coordinate(v.x), detail::Coordinate(v.y), detail::Coordinate(v.z)};
     }
-    T Get(const std::vector<std::int32_t>& coordinates) const { return Get(std::span<const std::int32_t>(coordinates)); }
+    T Get(const std::vector<std::int32_t>& coordinates) const {
+        return Get(std::span<const std::int32_t>(coordinates));
+    }
     void Set(const std::vector<std::int32_t>& coordinates, T value) {
         Set(std::span<const std::int32_t>(coordinates), std::move(value));
     }

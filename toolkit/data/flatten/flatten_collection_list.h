@@ -16,8 +16,8 @@ class FlattenCollectionList : public FlattenCollection<T> {
 
 public:
     using Base::Get;
-    using Base::Set;
     using Base::ResizeRanksLength;
+    using Base::Set;
 
     FlattenCollectionList() = default;
     explicit FlattenCollectionList(std::span<const std::int32_t> lengths) { ResizeRanksLength(lengths); }
@@ -55,9 +55,7 @@ public:
                                         "and the array's lower bounds.");
         std::copy(_collection.begin(), _collection.end(), array.begin() + arrayIndex);
     }
-    std::unique_ptr<FlattenEnumerator<T>> GetEnumerator() const override {
-        return std::make_unique<Enumerator>(*this);
-    }
+    std::unique_ptr<FlattenEnumerator<T>> GetEnumerator() const override { return std::make_unique<Enumerator>(*this); }
     void Clear() {
         Lock lock(this->_syncRoot);
         for (auto& element : _collection)

@@ -1,21 +1,19 @@
-#include "toolkit/data/net/engine_tcp_client.h"
-
 #include "engine/scene/scene_object.h"
 #include "engine/testing/world_fixture.h"
+#include "toolkit/data/net/engine_tcp_client.h"
 
 #include <arpa/inet.h>
-#include <csignal>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <functional>
 #include <mutex>
+#include <netinet/in.h>
+#include <poll.h>
 #include <string>
+#include <sys/socket.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {

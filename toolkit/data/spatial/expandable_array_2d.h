@@ -336,7 +336,8 @@ protected:
     using Lock = std::lock_guard<std::recursive_mutex>;
 
     virtual bool CanBeDiscarded(const T& value) const {
-        if constexpr (std::is_pointer_v<T> || requires { value == nullptr; } || requires { value.has_value(); })
+        if constexpr (
+            std::is_pointer_v<T> || requires { value == nullptr; } || requires { value.has_value(); })
             return Kestrov::detail::IsNullKey(value);
         else
             return false;

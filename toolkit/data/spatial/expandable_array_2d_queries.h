@@ -173,9 +173,9 @@ std::vector<Indices2D> ExpandableArray2D<T>::FloodFindOuterBorder(Indices2D star
 
 template <class T>
 template <class Region>
-std::vector<Indices2D> ExpandableArray2D<T>::GetOuterBorder(const Region& region, const PairMatch& match,
-                                                            bool vertical, bool horizontal, bool diagonal,
-                                                            std::int32_t thickness, bool isWorldIndices) const {
+std::vector<Indices2D> ExpandableArray2D<T>::GetOuterBorder(const Region& region, const PairMatch& match, bool vertical,
+                                                            bool horizontal, bool diagonal, std::int32_t thickness,
+                                                            bool isWorldIndices) const {
     CheckMatch(match);
     Lock lock(_syncRoot);
     const std::int32_t passes = std::max(thickness, 1);

@@ -71,8 +71,7 @@ TEST(ExpandableArray2DTest, PivotShiftsWorldIndicesTheSameWayInEveryOperation) {
 
 TEST(ExpandableArray2DTest, AreaWritesRowByRow) {
     ExpandableArray2D<int> grid;
-    EXPECT_EQ(grid.GetIndicesByAreaLocal({1, 1}, 3, 2, false),
-              (Cells{{1, 1}, {2, 1}, {3, 1}, {1, 2}, {2, 2}, {3, 2}}));
+    EXPECT_EQ(grid.GetIndicesByAreaLocal({1, 1}, 3, 2, false), (Cells{{1, 1}, {2, 1}, {3, 1}, {1, 2}, {2, 2}, {3, 2}}));
     grid.SetElementAreaAt({1, 1}, 9, {3, 2});
     EXPECT_EQ(grid.Count(), 6);
     grid.SetElementAreaAt({0, 0}, 1, 0, 5);

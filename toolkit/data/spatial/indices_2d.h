@@ -104,8 +104,8 @@ template <>
 struct std::hash<Kestrov::CoreExtension::ExpandableCollection::Indices2D> {
     std::size_t operator()(const Kestrov::CoreExtension::ExpandableCollection::Indices2D& v) const noexcept {
         // The murmur3 finaliser: every input bit reaches the low bits that a power-of-two table uses.
-        std::uint64_t key = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(v.x)) << 32) |
-                            static_cast<std::uint32_t>(v.y);
+        std::uint64_t key =
+            (static_cast<std::uint64_t>(static_cast<std::uint32_t>(v.x)) << 32) | static_cast<std::uint32_t>(v.y);
         key ^= key >> 33;
         key *= 0xFF51AFD7ED558CCDull;
         key ^= key >> 33;

@@ -1,6 +1,5 @@
-#include "toolkit/data/spatial/indices_2d.h"
-
 #include "engine/base/error.h"
+#include "toolkit/data/spatial/indices_2d.h"
 
 #include <gtest/gtest.h>
 

@@ -74,7 +74,8 @@ TEST(NeighbourhoodQueriesTest, BordersOfAFloodedRegion) {
     // A rejected stored neighbour is outer border as well; cells seen from two found cells are listed once.
     grid.SetElementAt({1, 0}, 1);
     grid.SetElementAt({2, 0}, 9);
-    EXPECT_EQ(grid.FloodFindOuterBorder({0, 0}, [](const int& v) { return v == 1; }, kAll, false, true, false),
+    EXPECT_EQ(grid.FloodFindOuterBorder(
+                  {0, 0}, [](const int& v) { return v == 1; }, kAll, false, true, false),
               (Cells{{-1, 0}, {2, 0}}));
 }
 
@@ -100,8 +101,8 @@ TEST(NeighbourhoodQueriesTest, ClosestNeighbourIsFirstInRingOrder) {
     const auto stored = [](const Indices2D&, const int& v) { return v == 1; };
     EXPECT_TRUE(grid.FindClosetNeighbor({0, 0}, result, true, true, false, stored, 2));
     EXPECT_EQ(result, Indices2D(0, -1));
-    EXPECT_FALSE(grid.FindClosetNeighbor({0, 0}, result, true, true, false,
-                                         [](const Indices2D&, const int&) { return false; }, 2));
+    EXPECT_FALSE(grid.FindClosetNeighbor(
+        {0, 0}, result, true, true, false, [](const Indices2D&, const int&) { return false; }, 2));
     EXPECT_EQ(result, Indices2D(0, 0));
 }
 

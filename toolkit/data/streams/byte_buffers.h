@@ -55,7 +55,8 @@ struct Byte8Buffer : ByteBuffer<8> {
 
 namespace detail {
 template <int Width>
-using UnsignedOf = std::conditional_t<Width == 2, std::uint16_t, std::conditional_t<Width == 4, std::uint32_t, std::uint64_t>>;
+using UnsignedOf =
+    std::conditional_t<Width == 2, std::uint16_t, std::conditional_t<Width == 4, std::uint32_t, std::uint64_t>>;
 } // namespace detail
 
 // A number and its bytes in one value: set either side, read either side.

@@ -1,6 +1,5 @@
-#include "toolkit/data/streams/custom_bit_streams.h"
-
 #include "engine/base/error.h"
+#include "toolkit/data/streams/custom_bit_streams.h"
 
 #include <gtest/gtest.h>
 

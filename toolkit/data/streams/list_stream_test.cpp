@@ -1,6 +1,5 @@
-#include "toolkit/data/streams/list_stream.h"
-
 #include "engine/base/error.h"
+#include "toolkit/data/streams/list_stream.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +7,8 @@
 
 namespace {
 
-using Kestrov::CoreExtension::ListStream;
 using engine::SeekOrigin;
+using Kestrov::CoreExtension::ListStream;
 using Bytes = std::vector<std::uint8_t>;
 
 TEST(ListStreamTest, SeekStaysOnAnExistingByte) {

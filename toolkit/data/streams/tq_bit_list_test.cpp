@@ -1,6 +1,5 @@
-#include "toolkit/data/streams/tq_bit_list.h"
-
 #include "engine/base/error.h"
+#include "toolkit/data/streams/tq_bit_list.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +32,8 @@ TEST(TqBitListTest, NumbersAppendTheirBytesInTheChosenOrder) {
         bool bigEndian;
         Bytes expected;
     };
-    for (const Case& c : {Case{false, {0x02, 0x01, 0x00, 0x00, 0x80, 0x3F}}, Case{true, {0x01, 0x02, 0x3F, 0x80, 0, 0}}}) {
+    for (const Case& c :
+         {Case{false, {0x02, 0x01, 0x00, 0x00, 0x80, 0x3F}}, Case{true, {0x01, 0x02, 0x3F, 0x80, 0, 0}}}) {
         SCOPED_TRACE(c.bigEndian);
         TqBitList bits(c.bigEndian);
         bits.Add(std::int16_t{258});

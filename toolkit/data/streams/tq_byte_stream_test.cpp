@@ -1,7 +1,6 @@
-#include "toolkit/data/streams/tq_byte_stream.h"
-
 #include "engine/base/error.h"
 #include "toolkit/data/streams/list_stream.h"
+#include "toolkit/data/streams/tq_byte_stream.h"
 
 #include <gtest/gtest.h>
 
@@ -40,11 +39,11 @@ TEST(TqByteStreamTest, LayoutOfEachKind) {
     s.Serialize(v2i);
     s.Serialize(q);
     const Bytes expected = {
-        0x01, 0x07, 0xFF, 0xFE, 0x20, 0xAC, 0x01, 0x02, 0x03, 0x04,             // bool, byte, int16, char, uint32
-        0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,                         // int64
-        0x3F, 0x80, 0x00, 0x00, 0x3F, 0xF0, 0, 0, 0, 0, 0, 0,                   // float, double
-        0, 0, 0, 1, 0xFF, 0xFF, 0xFF, 0xFF,                                     // Vector2Int
-        0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x3F, 0x80, 0x00, 0x00};            // quaternion
+        0x01, 0x07, 0xFF, 0xFE, 0x20, 0xAC, 0x01, 0x02, 0x03, 0x04,       // bool, byte, int16, char, uint32
+        0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,                   // int64
+        0x3F, 0x80, 0x00, 0x00, 0x3F, 0xF0, 0,    0,    0,    0,    0, 0, // float, double
+        0,    0,    0,    1,    0xFF, 0xFF, 0xFF, 0xFF,                   // Vector2Int
+        0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0, 0, 0x3F, 0x80, 0x00, 0x00}; // quaternion
     EXPECT_EQ(list, expected);
     EXPECT_EQ(s.cursor(), static_cast<std::int32_t>(expected.size()));
 

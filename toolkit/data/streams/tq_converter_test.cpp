@@ -1,7 +1,6 @@
-#include "toolkit/data/streams/tq_converter.h"
-
 #include "engine/base/error.h"
 #include "toolkit/data/streams/byte_buffers.h"
+#include "toolkit/data/streams/tq_converter.h"
 
 #include <gtest/gtest.h>
 
@@ -23,17 +22,26 @@ TEST(TqConverterTest, WritesEachWidthInBothOrders) {
         Bytes little;
     };
     const Case cases[] = {
-        {"int16 -2", [](std::span<std::uint8_t> a, bool be) { TqConverter::WriteByte(a, std::int16_t{-2}, 1, be); },
-         {0, 0xFF, 0xFE}, {0, 0xFE, 0xFF}},
+        {"int16 -2",
+         [](std::span<std::uint8_t> a, bool be) { TqConverter::WriteByte(a, std::int16_t{-2}, 1, be); },
+         {0, 0xFF, 0xFE},
+         {0, 0xFE, 0xFF}},
         {"uint32 0x01020304",
          [](std::span<std::uint8_t> a, bool be) { TqConverter::WriteByte(a, std::uint32_t{0x01020304}, 1, be); },
-         {0, 1, 2, 3, 4}, {0, 4, 3, 2, 1}},
-        {"int64 1", [](std::span<std::uint8_t> a, bool be) { TqConverter::WriteByte(a, std::int64_t{1}, 1, be); },
-         {0, 0, 0, 0, 0, 0, 0, 0, 1}, {0, 1, 0, 0, 0, 0, 0, 0, 0}},
-        {"float 1.0", [](std::span<std::uint8_t> a, bool be) { TqConverter::WriteByte(a, 1.0f, 1, be); },
-         {0, 0x3F, 0x80, 0, 0}, {0, 0, 0, 0x80, 0x3F}},
-        {"double -2.0", [](std::span<std::uint8_t> a, bool be) { TqConverter::WriteByte(a, -2.0, 1, be); },
-         {0, 0xC0, 0, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0, 0, 0xC0}},
+         {0, 1, 2, 3, 4},
+         {0, 4, 3, 2, 1}},
+        {"int64 1",
+         [](std::span<std::uint8_t> a, bool be) { TqConverter::WriteByte(a, std::int64_t{1}, 1, be); },
+         {0, 0, 0, 0, 0, 0, 0, 0, 1},
+         {0, 1, 0, 0, 0, 0, 0, 0, 0}},
+        {"float 1.0",
+         [](std::span<std::uint8_t> a, bool be) { TqConverter::WriteByte(a, 1.0f, 1, be); },
+         {0, 0x3F, 0x80, 0, 0},
+         {0, 0, 0, 0x80, 0x3F}},
+        {"double -2.0",
+         [](std::span<std::uint8_t> a, bool be) { TqConverter::WriteByte(a, -2.0, 1, be); },
+         {0, 0xC0, 0, 0, 0, 0, 0, 0, 0},
+         {0, 0, 0, 0, 0, 0, 0, 0, 0xC0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -211,7 +211,7 @@ private:
     std::condition_variable _jobAdded;
     std::deque<std::shared_ptr<BGTaskExecutionInfo>> _jobs;
     std::atomic<std::size_t> _pending{0}; // _jobs.size(), readable without the lock
-    bool _sleeping = false;                // guarded by _syncRoot
+    bool _sleeping = false;               // guarded by _syncRoot
     std::atomic<bool> _busy{false};
     std::atomic<bool> _cancel{false};
     std::atomic<float> _idleThreshold{1.0f};
@@ -350,9 +350,8 @@ BackgroundWorkerTask::StartTask(BGTaskStart action, std::shared_ptr<BGTaskArgume
     return StartTask(record);
 }
 
-std::shared_ptr<BGTaskExecutionInfo> BackgroundWorkerTask::StartTask(BGTaskStart action,
-                                                                     BGTaskFinished onFinishedCallBack,
-                                                                     std::string name) {
+std::shared_ptr<BGTaskExecutionInfo>
+BackgroundWorkerTask::StartTask(BGTaskStart action, BGTaskFinished onFinishedCallBack, std::string name) {
     if (!action)
         return nullptr;
     std::vector<BGTaskFinished> callbacks;
@@ -362,9 +361,9 @@ std::shared_ptr<BGTaskExecutionInfo> BackgroundWorkerTask::StartTask(BGTaskStart
                      std::move(name));
 }
 
-std::shared_ptr<BGTaskExecutionInfo> BackgroundWorkerTask::StartTask(
-    const engine::Delegate<void(BGTaskArguments&)>& action, std::shared_ptr<BGTaskArguments> taskArgs,
-    std::string name) {
+std::shared_ptr<BGTaskExecutionInfo>
+BackgroundWorkerTask::StartTask(const engine::Delegate<void(BGTaskArguments&)>& action,
+                                std::shared_ptr<BGTaskArguments> taskArgs, std::string name) {
     if (!action)
         return nullptr;
     if (name.empty())
@@ -415,9 +414,8 @@ void BackgroundWorkerTask::AdjustWorkerCount() {
     if (pool.workers.size() == wanted)
         return;
     while (pool.workers.size() > wanted) {
-        auto idle = std::find_if(pool.workers.begin(), pool.workers.end(), [](const std::shared_ptr<Worker>& w) {
-            return w->JobsCount() <= 0;
-        });
+        auto idle = std::find_if(pool.workers.begin(), pool.workers.end(),
+                                 [](const std::shared_ptr<Worker>& w) { return w->JobsCount() <= 0; });
         if (idle == pool.workers.end())
             break;
         (*idle)->CancelAsync();
@@ -515,7 +513,8 @@ void BackgroundWorkerTask::InitStatic() {
 void BackgroundWorkerTask::RegisterLoadHook() {
     engine::StaticResets::Add("Kestrov.BackgroundWorkerTask", [] { ResetForTesting(); });
     if (!engine::LoadHooks::Contains(engine::LoadStage::AfterFirstScene, kLoadHookName))
-        engine::LoadHooks::Register(engine::LoadStage::AfterFirstScene, [] { InitStatic(); }, kLoadHookName);
+        engine::LoadHooks::Register(
+            engine::LoadStage::AfterFirstScene, [] { InitStatic(); }, kLoadHookName);
 }
 
 void BackgroundWorkerTask::ResetForTesting() {

@@ -1,9 +1,8 @@
-#include "toolkit/data/threading/background_worker_task.h"
-
 #include "engine/base/delegate.h"
 #include "engine/base/error.h"
 #include "engine/runtime/main_thread.h"
 #include "engine/scene/scene_object.h"
+#include "toolkit/data/threading/background_worker_task.h"
 #include "toolkit/data/threading/threading_test_fixture.h"
 
 #include <atomic>
@@ -18,23 +17,7 @@ using Kestrov::Utilities::Threading::BGTaskExecutionInfo;
 namespace Ext = Kestrov::Utilities::Threading::BGTaskExecutionInfoExtension;
 using Task = std::shared_ptr<BGTaskExecutionInfo>;
 
-class Gate {
-public:
-    void Open() {
-        std::lock_guard lock(_mutex);
-        _open = true;
-        _changed.notify_all();
-    }
-    bool WaitOpen() {
-        std::unique_lock lock(_mutex);
-        return _changed.wait_for(lock, std::chrono::seconds(10), [this] { return _open; });
-    }
-
-private:
-    std::mutex _mutex;
-    std::condition_variable _changed;
-    bool _open = false;
-};
+using Kestrov::testing::Gate;
 
 class BackgroundWorkerTaskTest : public Kestrov::testing::ThreadingFixture {
 protected:

@@ -36,7 +36,8 @@ using BGTaskFinished = std::function<void(const std::any& stateObject, std::exce
 class BGTaskArguments {
 public:
     // The context is the caller's current synchronisation context unless given.
-    explicit BGTaskArguments(std::any sender = {}, std::any stateObject = {}, std::vector<BGTaskFinished> onFinish = {});
+    explicit BGTaskArguments(std::any sender = {}, std::any stateObject = {},
+                             std::vector<BGTaskFinished> onFinish = {});
     BGTaskArguments(std::any sender, std::any stateObject, std::vector<BGTaskFinished> onFinish,
                     bool invokeCallbackOnCallerThread);
     BGTaskArguments(std::any sender, std::any stateObject, std::vector<BGTaskFinished> onFinish,

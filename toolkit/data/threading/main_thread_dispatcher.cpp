@@ -62,8 +62,8 @@ void detail::ActionDetails::Invoke() {
             std::any value = function();
             result = std::move(value);
         } catch (...) {
-            engine::Log::Error(std::string("[") + MainThreadDispatcher::kTypeName + "] Exception: " +
-                               engine::ExceptionText(std::current_exception()));
+            engine::Log::Error(std::string("[") + MainThreadDispatcher::kTypeName +
+                               "] Exception: " + engine::ExceptionText(std::current_exception()));
         }
     }
     State& state = TheState();
@@ -83,7 +83,8 @@ void MainThreadDispatcher::Init() {
 void MainThreadDispatcher::RegisterLoadHook() {
     engine::StaticResets::Add("Kestrov.MainThreadDispatcher", [] { ResetForTesting(); });
     if (!engine::LoadHooks::Contains(engine::LoadStage::AfterFirstScene, kLoadHookName))
-        engine::LoadHooks::Register(engine::LoadStage::AfterFirstScene, [] { Init(); }, kLoadHookName);
+        engine::LoadHooks::Register(
+            engine::LoadStage::AfterFirstScene, [] { Init(); }, kLoadHookName);
 }
 
 void MainThreadDispatcher::ResetForTesting() {

@@ -1,7 +1,6 @@
-#include "toolkit/data/threading/main_thread_dispatcher.h"
-
 #include "engine/runtime/main_thread.h"
 #include "engine/scene/scene_object.h"
+#include "toolkit/data/threading/main_thread_dispatcher.h"
 #include "toolkit/data/threading/threading_test_fixture.h"
 
 #include <atomic>
@@ -70,8 +69,7 @@ TEST_F(MainThreadDispatcherTest, WaitFormsReturnTheResultOrTellItWasNotRun) {
     std::thread worker([&] {
         value = MainThreadDispatcher::Dispatch<int>([] { return 42; });
         wrongType = MainThreadDispatcher::TryDispatch<int>([] { return std::string("x"); }).has_value();
-        failed = MainThreadDispatcher::TryDispatch<int>([]() -> int { throw std::runtime_error("boom"); })
-                     .has_value();
+        failed = MainThreadDispatcher::TryDispatch<int>([]() -> int { throw std::runtime_error("boom"); }).has_value();
         done = true;
     });
     EXPECT_TRUE(StepUntil([&] { return done.load(); }));

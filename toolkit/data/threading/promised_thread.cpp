@@ -20,14 +20,14 @@ PromisedThread::PromisedThread(PassKey, ActionType action, CompletionDelegate on
     : _action(std::move(action)), _onCompleted(std::move(onCompleted)), _args(std::move(args)), _context(context),
       _creationTimeStamp(GetCurrentMilisecond()) {}
 
-std::shared_ptr<PromisedThread> PromisedThread::Create(ActionType action, CompletionDelegate onCompleted,
-                                                       std::any args, engine::SynchronizationContext* context) {
+std::shared_ptr<PromisedThread> PromisedThread::Create(ActionType action, CompletionDelegate onCompleted, std::any args,
+                                                       engine::SynchronizationContext* context) {
     return std::make_shared<PromisedThread>(PassKey{}, std::move(action), std::move(onCompleted), std::move(args),
                                             context);
 }
 
-std::shared_ptr<PromisedThread> PromisedThread::Create(ActionType action, CompletionDelegate onCompleted,
-                                                       std::any args, bool callCompleteOnCreationThread) {
+std::shared_ptr<PromisedThread> PromisedThread::Create(ActionType action, CompletionDelegate onCompleted, std::any args,
+                                                       bool callCompleteOnCreationThread) {
     return Create(std::move(action), std::move(onCompleted), std::move(args),
                   callCompleteOnCreationThread ? engine::SynchronizationContext::Current() : nullptr);
 }

@@ -1,7 +1,6 @@
-#include "toolkit/data/threading/promised_thread.h"
-
 #include "engine/base/error.h"
 #include "engine/runtime/main_thread.h"
+#include "toolkit/data/threading/promised_thread.h"
 #include "toolkit/data/threading/threading_test_fixture.h"
 
 #include <atomic>
@@ -14,24 +13,7 @@ namespace {
 using Kestrov::Utilities::Threading::PromisedThread;
 namespace Utils = Kestrov::Utilities::Threading::PromisedThreadUtils;
 
-// A one-shot gate the test opens.
-class Gate {
-public:
-    void Open() {
-        std::lock_guard lock(_mutex);
-        _open = true;
-        _changed.notify_all();
-    }
-    bool WaitOpen(std::chrono::milliseconds limit = std::chrono::seconds(10)) {
-        std::unique_lock lock(_mutex);
-        return _changed.wait_for(lock, limit, [this] { return _open; });
-    }
-
-private:
-    std::mutex _mutex;
-    std::condition_variable _changed;
-    bool _open = false;
-};
+using Kestrov::testing::Gate;
 
 class PromisedThreadTest : public Kestrov::testing::ThreadingFixture {};
 
@@ -40,15 +22,14 @@ TEST_F(PromisedThreadTest, CompletionComesBackToTheCreatingMainThreadInALaterFra
     std::atomic<bool> onMain{false};
     int argument = 0;
     std::exception_ptr reported = std::make_exception_ptr(1);
-    auto thread = PromisedThread::Create(
-        [](const std::any&) {},
-        [&](const std::any& args, std::exception_ptr exception) {
-            onMain = engine::MainThread::IsMainThread();
-            argument = std::any_cast<int>(args);
-            reported = exception;
-            ++completions;
-        },
-        std::any(5));
+    auto thread = PromisedThread::Create([](const std::any&) {},
+                                         [&](const std::any& args, std::exception_ptr exception) {
+                                             onMain = engine::MainThread::IsMainThread();
+                                             argument = std::any_cast<int>(args);
+                                             reported = exception;
+                                             ++completions;
+                                         },
+                                         std::any(5));
     EXPECT_EQ(thread->Run(), thread);
     EXPECT_TRUE(StepUntil([&] { return completions.load() == 1; }));
     EXPECT_TRUE(onMain);
@@ -79,7 +60,8 @@ TEST_F(PromisedThreadTest, WithoutAContextTheCompletionRunsOnThePoolThread) {
 
 TEST_F(PromisedThreadTest, RunWithoutWorkEndsFaultedAtOnce) {
     std::exception_ptr reported;
-    auto thread = PromisedThread::Create({}, [&](const std::any&, std::exception_ptr e) { reported = e; }, false);
+    auto thread = PromisedThread::Create(
+        {}, [&](const std::any&, std::exception_ptr e) { reported = e; }, false);
     thread->Run();
     EXPECT_TRUE(thread->IsFault());
     EXPECT_TRUE(thread->IsDone());

@@ -8,10 +8,31 @@
 #include "toolkit/data/threading/milliseconds.h"
 
 #include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <thread>
 
 namespace Kestrov::testing {
+
+// A one-shot gate a test opens; waits are bounded.
+class Gate {
+public:
+    void Open() {
+        std::lock_guard lock(_mutex);
+        _open = true;
+        _changed.notify_all();
+    }
+    bool WaitOpen(std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+        std::unique_lock lock(_mutex);
+        return _changed.wait_for(lock, limit, [this] { return _open; });
+    }
+
+private:
+    std::mutex _mutex;
+    std::condition_variable _changed;
+    bool _open = false;
+};
 
 class ThreadingFixture : public engine::testing::WorldFixture {
 protected:
