@@ -96,12 +96,20 @@ TEST_F(BackgroundWorkerTaskTest, MissingActionsNamesAndInlineRuns) {
     engine::Object::DestroyImmediate(engine::SceneObject::Find("BackgroundWorkerTask"));
     EXPECT_EQ(BackgroundWorkerTask::WorkerCount(), 0);
     std::thread::id runner;
-    Task inlineTask = BackgroundWorkerTask::StartTask([&](BGTaskArguments&) { runner = std::this_thread::get_id(); });
+    const BGTaskArguments* seen = nullptr;
+    Task inlineTask = BackgroundWorkerTask::StartTask([&](BGTaskArguments& args) {
+        runner = std::this_thread::get_id();
+        seen = &args;
+    });
     EXPECT_TRUE(inlineTask->IsDone());
     EXPECT_EQ(runner, std::this_thread::get_id());
+    // A body started without arguments gets an arguments record of its own.
+    ASSERT_NE(inlineTask->TaskArgs(), nullptr);
+    EXPECT_EQ(seen, inlineTask->TaskArgs().get());
 
     Task empty = BackgroundWorkerTask::StartTask(std::make_shared<BGTaskExecutionInfo>());
     EXPECT_TRUE(empty->IsFault());
+    EXPECT_EQ(empty->TaskArgs(), nullptr);
     try {
         std::rethrow_exception(empty->Exception());
     } catch (const engine::NullReferenceError& e) {

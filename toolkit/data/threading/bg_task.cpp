@@ -29,9 +29,19 @@ BGTaskArguments::BGTaskArguments(std::any sender, std::any stateObject, std::vec
 
 BGTaskExecutionInfo::BGTaskExecutionInfo(BGTaskStart action, std::shared_ptr<BGTaskArguments> taskArgs)
     : _action(std::move(action)), _taskArgs(std::move(taskArgs)) {
-    if (_action && !_taskArgs)
-        _taskArgs = std::make_shared<BGTaskArguments>();
+    _usesOwnArgs = _action && !_taskArgs;
     ResetParameter();
+}
+
+BGTaskArguments* BGTaskExecutionInfo::Args() const noexcept {
+    return _usesOwnArgs ? &_ownArgs : _taskArgs.get();
+}
+
+std::shared_ptr<BGTaskArguments> BGTaskExecutionInfo::TaskArgs() const {
+    if (!_usesOwnArgs)
+        return _taskArgs;
+    std::shared_ptr<const BGTaskExecutionInfo> self = weak_from_this().lock();
+    return std::shared_ptr<BGTaskArguments>(std::const_pointer_cast<BGTaskExecutionInfo>(self), &_ownArgs);
 }
 
 double BGTaskExecutionInfo::GetCurrentMilisecond() {
@@ -99,8 +109,8 @@ double BGTaskExecutionInfo::TotalTaskTime() const {
 }
 
 void BGTaskExecutionInfo::Cancel() {
-    if (_taskArgs)
-        _taskArgs->Cancel();
+    if (BGTaskArguments* args = Args())
+        args->Cancel();
 }
 
 bool BGTaskExecutionInfo::Wait(std::optional<std::chrono::milliseconds> timeout) const {
@@ -124,7 +134,7 @@ void BGTaskExecutionInfo::Start() {
         }
         std::exception_ptr failure;
         try {
-            _action(*_taskArgs);
+            _action(*Args());
         } catch (...) {
             failure = std::current_exception();
         }
@@ -153,8 +163,8 @@ void BGTaskExecutionInfo::Abandon() {
 }
 
 void BGTaskExecutionInfo::Finish() {
-    if (_taskArgs && !_taskArgs->OnFinishedCallBack().empty()) {
-        const std::shared_ptr<BGTaskArguments> args = _taskArgs;
+    if (Args() != nullptr && !Args()->OnFinishedCallBack().empty()) {
+        const std::shared_ptr<BGTaskArguments> args = TaskArgs();
         const std::exception_ptr exception = Exception();
         const auto round = [args, exception](std::vector<std::exception_ptr>* failures) {
             for (const BGTaskFinished& callback : args->OnFinishedCallBack()) {

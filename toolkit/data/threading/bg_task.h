@@ -58,7 +58,7 @@ private:
     std::atomic<bool> _signalCancel{false};
 };
 
-class BGTaskExecutionInfo {
+class BGTaskExecutionInfo : public std::enable_shared_from_this<BGTaskExecutionInfo> {
 public:
     BGTaskExecutionInfo() = default;
     explicit BGTaskExecutionInfo(BGTaskStart action, std::shared_ptr<BGTaskArguments> taskArgs = nullptr);
@@ -66,7 +66,9 @@ public:
     std::string name;
 
     const BGTaskStart& action() const noexcept { return _action; }
-    const std::shared_ptr<BGTaskArguments>& TaskArgs() const noexcept { return _taskArgs; }
+    // The arguments; a record made with a body but none has its own (kept in the same allocation, and
+    // the pointer shares the record's ownership). None for a record without a body.
+    std::shared_ptr<BGTaskArguments> TaskArgs() const;
 
     double CreateTime() const;
     double StartTime() const;
@@ -96,8 +98,12 @@ public:
 private:
     void Finish();
 
+    BGTaskArguments* Args() const noexcept;
+
     BGTaskStart _action;
     std::shared_ptr<BGTaskArguments> _taskArgs;
+    mutable BGTaskArguments _ownArgs;
+    bool _usesOwnArgs = false;
     mutable std::mutex _mutex;
     mutable std::condition_variable _doneChanged;
     double _createTime = 0;
