@@ -27,6 +27,7 @@
 #include "foundation/foundation_types.h"
 #include "game/core/game_core_types.h"
 #include "game/core/game_settings.h"
+#include "toolkit/data/data_types.h"
 
 #include <chrono>
 #include <cmath>
@@ -122,6 +123,7 @@ void RegisterAllTypes() {
     engine::RegisterAudioTypes(registry);
     engine::RegisterLocalizationTypes(registry);
     Kestrov::RegisterFoundationTypes(registry);
+    Kestrov::RegisterDataTypes(registry);
     Velmont::RegisterGameCoreTypes(registry);
 }
 
@@ -144,6 +146,9 @@ int Run(const Options& options) {
     Velmont::Stockvale::App::RegisterGameScenes();
     // The save folder is set before the first scene (the scene manager runs the hooks).
     Velmont::Stockvale::GameSettings::RegisterLoadHook();
+    // After the first scene: the main-thread dispatcher learns the main thread, the worker pool sizes
+    // itself to the processors.
+    Kestrov::RegisterDataLoadHooks();
 
     std::signal(SIGINT, &OnSignal);
     std::signal(SIGTERM, &OnSignal);
