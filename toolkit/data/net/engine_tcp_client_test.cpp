@@ -25,17 +25,28 @@ using namespace std::chrono_literals;
 // A loopback peer: listens on 127.0.0.1 at a free port and accepts one connection.
 class LoopbackPeer {
 public:
-    LoopbackPeer() {
-        _listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(_listener, reinterpret_cast<sockaddr*>(&address), sizeof(address));
-        ::listen(_listener, 1);
-        socklen_t length = sizeof(address);
+    explicit LoopbackPeer(int family = AF_INET) {
+        _listener = ::socket(family, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_storage address{};
+        socklen_t length = 0;
+        if (family == AF_INET6) {
+            auto& v6 = reinterpret_cast<sockaddr_in6&>(address);
+            v6.sin6_family = AF_INET6;
+            v6.sin6_addr = in6addr_loopback;
+            length = sizeof(v6);
+        } else {
+            auto& v4 = reinterpret_cast<sockaddr_in&>(address);
+            v4.sin_family = AF_INET;
+            v4.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            length = sizeof(v4);
+        }
+        _listening =
+            ::bind(_listener, reinterpret_cast<sockaddr*>(&address), length) == 0 && ::listen(_listener, 1) == 0;
         ::getsockname(_listener, reinterpret_cast<sockaddr*>(&address), &length);
-        _port = ntohs(address.sin_port);
+        _port = ntohs(family == AF_INET6 ? reinterpret_cast<sockaddr_in6&>(address).sin6_port
+                                         : reinterpret_cast<sockaddr_in&>(address).sin_port);
     }
+    bool listening() const { return _listening; }
     ~LoopbackPeer() {
         Close();
         ::close(_listener);
@@ -84,6 +95,7 @@ private:
     int _listener = -1;
     int _peer = -1;
     int _port = 0;
+    bool _listening = false;
 };
 
 class EngineTCPClientTest : public engine::testing::WorldFixture {
@@ -226,6 +238,16 @@ TEST_F(EngineTCPClientTest, FailedConnectsLogAndLeaveNoSocket) {
     EXPECT_FALSE(client->Connect("name.invalid", freePort));
     LoopbackPeer peer;
     EXPECT_TRUE(client->Connect("localhost", peer.port())); // IPv4 is preferred when both resolve
+}
+
+TEST_F(EngineTCPClientTest, AnIPv6OnlyHostGetsAnIPv6Socket) {
+    LoopbackPeer peer(AF_INET6);
+    if (!peer.listening())
+        GTEST_SKIP() << "no IPv6 loopback here";
+    ASSERT_TRUE(client->Connect("::1", peer.port()));
+    ASSERT_TRUE(peer.Accept());
+    peer.Send(Bytes{9});
+    ASSERT_TRUE(WaitFor([&] { return SocketBytes() == 1; }));
 }
 
 // A zero-length receive could not tell data from a close: size 0 reads one byte at a time.
