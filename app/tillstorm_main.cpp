@@ -34,6 +34,7 @@
 #include "game/core/game_manager.h"
 #include "game/core/game_settings.h"
 #include "game/store_day/store_day_types.h"
+#include "toolkit/data/data_types.h"
 
 #include <chrono>
 #include <csignal>
@@ -70,6 +71,7 @@ void RegisterAllTypes() {
     engine::RegisterAudioTypes(registry);
     engine::RegisterLocalizationTypes(registry);
     Kestrov::RegisterFoundationTypes(registry);
+    Kestrov::RegisterDataTypes(registry);
     Velmont::RegisterGameCoreTypes(registry);
     Velmont::RegisterStoreDayTypes(registry);
 }
@@ -106,6 +108,9 @@ int Run(const engine::CommandLineOptions& options) {
     Velmont::Stockvale::App::RegisterGameScenes();
     // The save folder is set before the first scene (the scene manager runs the hooks).
     Velmont::Stockvale::GameSettings::RegisterLoadHook();
+    // After the first scene: the main-thread dispatcher learns the main thread, the worker pool sizes
+    // itself to the processors.
+    Kestrov::RegisterDataLoadHooks();
 
     std::signal(SIGINT, &OnSignal);
     std::signal(SIGTERM, &OnSignal);

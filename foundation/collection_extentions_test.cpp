@@ -1,5 +1,6 @@
 #include "engine/base/error.h"
 #include "engine/base/random.h"
+#include "engine/testing/walk_view.h"
 #include "foundation/collection_extentions.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <ranges>
 #include <set>
 #include <string>
 #include <unordered_set>
@@ -187,12 +187,7 @@ TEST(CollectionExtentionsTest, ContainsMatchWithoutPredicateAsksForAnyElement) {
 struct CountedSequence {
     std::forward_list<int> values{10, 20, 30};
     int walked = 0;
-    auto View() {
-        return values | std::views::transform([this](int v) {
-                   ++walked;
-                   return v;
-               });
-    }
+    auto View() { return engine::testing::WalkView(values, &walked); }
 };
 
 TEST(CollectionExtentionsTest, GetElementAtWalksAndFailsWithIndexPastTheEnd) {
@@ -254,7 +249,9 @@ TEST(CollectionExtentionsTest, SwapElementExchangesOrRejectsAnIndexOutsideTheLis
     EXPECT_EQ(list, (std::vector<std::string>{"c", "b", "a"}));
 
     const std::pair<std::int32_t, std::int32_t> badPairs[] = {{-1, 0}, {0, 3}, {3, 0}, {0, kMinInt}};
-    for (auto [a, b] : badPairs) {
+    for (const auto& pair : badPairs) {
+        const std::int32_t a = pair.first;
+        const std::int32_t b = pair.second;
         SCOPED_TRACE(testing::Message() << a << ", " << b);
         ExpectOutOfRange([&] { CE::SwapElement(list, a, b); }, "index");
         EXPECT_EQ(list, (std::vector<std::string>{"c", "b", "a"}));

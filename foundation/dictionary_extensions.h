@@ -144,13 +144,24 @@ bool Ex_SetDictionaryValue(M& dict, const typename M::key_type& key, typename M:
     return Ex_SetDictionaryValue(std::addressof(dict), key, std::move(value));
 }
 
+// A map's entries from first to last. (Not std::ranges::subrange: clang 14 cannot instantiate
+// std::optional of one over libstdc++ 12.)
+template <class It>
+struct MapWalk {
+    It first;
+    It last;
+    It begin() const { return first; }
+    It end() const { return last; }
+    bool empty() const { return first == last; }
+};
+
 // The map's own walk over its entries; none (not an empty walk) for a missing map.
 template <class M>
 requires detail::MapLike<std::remove_const_t<M>>
-auto Ex_GetEnumerator(M* dict) -> std::optional<std::ranges::subrange<decltype(std::ranges::begin(*dict))>> {
+auto Ex_GetEnumerator(M* dict) -> std::optional<MapWalk<decltype(std::ranges::begin(*dict))>> {
     if (dict == nullptr)
         return std::nullopt;
-    return std::ranges::subrange(std::ranges::begin(*dict), std::ranges::end(*dict));
+    return MapWalk<decltype(std::ranges::begin(*dict))>{std::ranges::begin(*dict), std::ranges::end(*dict)};
 }
 
 } // namespace Kestrov::CoreExtension::DictionaryExtensions

@@ -2,6 +2,7 @@
 
 #include "engine/base/error.h"
 #include "engine/base/random.h"
+#include "engine/testing/walk_view.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,6 @@
 #include <functional>
 #include <limits>
 #include <list>
-#include <ranges>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -134,8 +134,7 @@ TEST_F(EngineRandomHelperTest, RandomInSetTakesTheDrawnPositionOfAnySequence) {
     const std::list<int> list{10, 20, 30, 40, 50};
     const std::forward_list<int> forwardList{10, 20, 30, 40, 50}; // not sized: counted by walking
     const int array[] = {10, 20, 30, 40, 50};
-    const std::vector<int> wider{10, 15, 20, 25, 30, 35, 40, 45, 50};
-    auto filtered = wider | std::views::filter([](int v) { return v % 10 == 0; }); // not sized either
+    const engine::testing::WalkView walk(vector); // not sized either
     struct Case {
         const char* name;
         std::function<int()> pick;
@@ -145,7 +144,7 @@ TEST_F(EngineRandomHelperTest, RandomInSetTakesTheDrawnPositionOfAnySequence) {
         {"list", [&] { return ERH::RandomInSet(list); }},
         {"forward_list", [&] { return ERH::RandomInSet(forwardList); }},
         {"array", [&] { return ERH::RandomInSet(array); }},
-        {"filter view", [&] { return ERH::RandomInSet(filtered); }},
+        {"walk view", [&] { return ERH::RandomInSet(walk); }},
         {"pointer", [&] { return ERH::RandomInSet(&vector); }},
     };
     for (const Case& c : cases) {

@@ -132,6 +132,8 @@ public:
     // only; an entry whose object is gone is dropped.
     void SetText(std::int32_t nameHash, const engine::Value& text);
     void SetText(std::string_view name, const engine::Value& text);
+    // The object's own SetName(name) stays callable beside the mapped ones.
+    using engine::Behaviour::SetName;
     void SetName(std::int32_t nameHash, const engine::Value& name);
     void SetName(std::string_view name, const engine::Value& newName);
     void SetSprite(std::int32_t nameHash, const engine::Ref<engine::Sprite>& sprite);

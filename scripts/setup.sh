@@ -4,6 +4,9 @@ set -euo pipefail
 
 packages=(
     build-essential
+    clang-14
+    libclang-rt-14-dev
+    libfuzzer-14-dev
     cmake
     ninja-build
     git
@@ -17,6 +20,7 @@ packages=(
     libsdl2-mixer-dev
     libbox2d-dev
     libcli11-dev
+    libconcurrentqueue-dev
 )
 
 missing=()

@@ -56,6 +56,7 @@ ENGINE_DECLARE_ERROR(FormatError, "Input string was not in a correct format.");
 ENGINE_DECLARE_ERROR(NotSupportedError, "Specified method is not supported.");
 ENGINE_DECLARE_ERROR(MissingReferenceError, "The object has been destroyed but you are still trying to access it.");
 ENGINE_DECLARE_ERROR(ObjectDisposedError, "Cannot access a disposed object.");
+ENGINE_DECLARE_ERROR(NullReferenceError, "Object reference not set to an instance of an object.");
 ENGINE_DECLARE_ERROR(OverflowError, "Arithmetic operation resulted in an overflow.");
 // File-system failures (reading, writing, renaming); the message names the path.
 ENGINE_DECLARE_ERROR(IoError, "I/O error occurred.");

@@ -137,9 +137,9 @@ TEST(AnalyticsValueTest, KindsAndRefusals) {
               std::numeric_limits<std::int64_t>::max());
     EXPECT_EQ(AnalyticsValue("Level 1").Text(), "Level 1");
     EXPECT_THROW(AnalyticsValue("x").Integer(), InvalidCastError);
-    EXPECT_THROW(AnalyticsValue(std::numeric_limits<double>::quiet_NaN()), ArgumentOutOfRangeError);
-    EXPECT_THROW(AnalyticsValue(std::numeric_limits<float>::infinity()), ArgumentOutOfRangeError);
-    EXPECT_THROW(AnalyticsValue(std::numeric_limits<std::uint64_t>::max()), ArgumentOutOfRangeError);
+    EXPECT_THROW((void)AnalyticsValue(std::numeric_limits<double>::quiet_NaN()), ArgumentOutOfRangeError);
+    EXPECT_THROW((void)AnalyticsValue(std::numeric_limits<float>::infinity()), ArgumentOutOfRangeError);
+    EXPECT_THROW((void)AnalyticsValue(std::numeric_limits<std::uint64_t>::max()), ArgumentOutOfRangeError);
     EXPECT_THROW(AnalyticsValue(static_cast<const char*>(nullptr)), ArgumentNullError);
 }
 

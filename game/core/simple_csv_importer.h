@@ -71,22 +71,33 @@ public:
     // Reads the text into new records of T (a registered record; KeyNotFoundError otherwise), in the
     // order their keys first appear. CsvError for bad text; "CSV must have at least one header and
     // one data line." when fewer than two lines are not blank.
+    // (Overloads, not `= {}`: clang does not take a nested class's member initialisers in a default
+    // argument of the enclosing class.)
     template <class T>
     static std::vector<T> LoadCsvData(std::string_view csvContent, std::string_view keyColumnName,
-                                      const Options& options = {}) {
+                                      const Options& options) {
         std::vector<T> itemList;
         LoadCsvData(csvContent, keyColumnName, itemList, options);
         return itemList;
+    }
+    template <class T>
+    static std::vector<T> LoadCsvData(std::string_view csvContent, std::string_view keyColumnName) {
+        return LoadCsvData<T>(csvContent, keyColumnName, Options());
     }
 
     // As above, appending to `itemList` (left as it was on failure); gives `itemList`.
     template <class T>
     static std::vector<T>& LoadCsvData(std::string_view csvContent, std::string_view keyColumnName,
-                                       std::vector<T>& itemList, const Options& options = {}) {
+                                       std::vector<T>& itemList) {
+        return LoadCsvData(csvContent, keyColumnName, itemList, Options());
+    }
+    template <class T>
+    static std::vector<T>& LoadCsvData(std::string_view csvContent, std::string_view keyColumnName,
+                                       std::vector<T>& itemList, const Options& options) {
         static_assert(std::is_default_constructible_v<T> && std::is_move_constructible_v<T>,
                       "CSV records start from their defaults");
         TypedList<T> records;
-        LoadCsvRecords(RegistryOf(options).template Get<T>(), csvContent, keyColumnName, records, options.cells);
+        LoadCsvRecords(RegistryOf(options).Get<T>(), csvContent, keyColumnName, records, options.cells);
         itemList.reserve(itemList.size() + records.items.size());
         for (T& item : records.items)
             itemList.push_back(std::move(item));

@@ -1,0 +1,86 @@
+// The composite formatter and the numeric, date and time-span format strings (engine/base format,
+// number_format, date_time, time_span), with a format string and arguments taken from the input.
+// Malformed format strings may only fail with FormatError.
+
+#include "engine/base/clock.h"
+#include "engine/base/date_time.h"
+#include "engine/base/error.h"
+#include "engine/base/format.h"
+#include "engine/base/number_format.h"
+#include "engine/base/time_span.h"
+#include "engine/base/value.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <fuzzer/FuzzedDataProvider.h>
+#include <string>
+#include <vector>
+
+#include "fuzz/fuzz_cultures.h"
+
+namespace {
+
+engine::Value ArgumentOf(FuzzedDataProvider& input) {
+    switch (input.ConsumeIntegralInRange(0, 8)) {
+    case 0:
+        return input.ConsumeIntegral<std::int32_t>();
+    case 1:
+        return input.ConsumeIntegral<std::int64_t>();
+    case 2:
+        return input.ConsumeIntegral<std::uint64_t>();
+    case 3:
+        return input.ConsumeFloatingPoint<double>();
+    case 4:
+        return input.ConsumeFloatingPoint<float>();
+    case 5:
+        return input.ConsumeRandomLengthString(16);
+    case 6:
+        return engine::Value::Box(
+            engine::DateTime(input.ConsumeIntegralInRange(engine::DateTime::kMinTicks, engine::DateTime::kMaxTicks),
+                             static_cast<engine::DateTimeKind>(input.ConsumeIntegralInRange(0, 2))));
+    case 7:
+        return engine::Value::Box(engine::TimeSpan(input.ConsumeIntegral<std::int64_t>()));
+    default:
+        return input.ConsumeBool();
+    }
+}
+
+template <class Write>
+void Expect(Write write) {
+    try {
+        (void)write();
+    } catch (const engine::FormatError&) {
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // A zone with daylight saving time, so that local dates meet offsets that change.
+    static engine::ScopedTimeZoneForTesting zone("CET-1CEST,M3.5.0,M10.5.0/3");
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    FuzzedDataProvider input(data, size);
+    const engine::Culture& culture = tillstorm_fuzz::CultureOf(input.ConsumeIntegral<std::uint8_t>());
+    std::vector<engine::Value> args(input.ConsumeIntegralInRange(0, 4));
+    for (engine::Value& arg : args)
+        arg = ArgumentOf(input);
+    const double number = input.ConsumeFloatingPoint<double>();
+    const std::int64_t integer = input.ConsumeIntegral<std::int64_t>();
+    const std::int64_t ticks = input.ConsumeIntegralInRange(engine::DateTime::kMinTicks, engine::DateTime::kMaxTicks);
+    const std::string format = input.ConsumeRemainingBytesAsString();
+
+    Expect([&] { return engine::Format(culture, format, args); });
+    Expect([&] { return engine::FormatNumber(number, format, culture); });
+    Expect([&] { return engine::FormatNumber(static_cast<float>(number), format, culture); });
+    Expect([&] { return engine::FormatNumber(integer, format, culture); });
+    Expect([&] { return engine::FormatNumber(static_cast<std::int32_t>(integer), format, culture); });
+    Expect([&] { return engine::FormatNumber(static_cast<std::uint64_t>(integer), format, culture); });
+    Expect([&] { return engine::FormatNumber(static_cast<std::int16_t>(integer), format, culture); });
+    Expect([&] { return engine::DateTime(ticks, engine::DateTimeKind::Utc).ToString(format, culture); });
+    Expect([&] { return engine::DateTime(ticks, engine::DateTimeKind::Local).ToString(format, culture); });
+    Expect([&] { return engine::TimeSpan(integer).ToString(format, culture); });
+    return 0;
+}

@@ -1,0 +1,535 @@
+#include "toolkit/data/threading/background_worker_task.h"
+
+#include "engine/base/culture.h"
+#include "engine/base/format.h"
+#include "engine/base/log.h"
+#include "engine/reflect/type_builder.h"
+#include "engine/runtime/load_hooks.h"
+#include "engine/runtime/main_thread.h"
+#include "engine/runtime/static_reset.h"
+#include "engine/runtime/thread_pool.h"
+#include "engine/scene/scene_object.h"
+#include "foundation/lambda_express_helpers.h"
+#include "toolkit/data/threading/main_thread_dispatcher.h"
+#include "toolkit/data/threading/milliseconds.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+namespace Kestrov::Utilities::Threading {
+
+namespace {
+constexpr const char* kLoadHookName = "Kestrov.BackgroundWorkerTask.InitStatic";
+double Now() {
+    return detail::CurrentMillisecond();
+}
+} // namespace
+
+namespace detail {
+
+// One queue and one loop; the loop runs on a system pool thread per start and reports busy meanwhile.
+class AdvancedBGWorker : public std::enable_shared_from_this<AdvancedBGWorker> {
+public:
+    using WorkerReport = BackgroundWorkerTask::WorkerReport;
+    using LogLevel = BackgroundWorkerTask::LogLevel;
+
+    explicit AdvancedBGWorker(float idleThreshold) { SetIdleThreshold(idleThreshold); }
+
+    void AddJob(std::shared_ptr<BGTaskExecutionInfo> job) {
+        bool sleeping = false;
+        {
+            std::lock_guard lock(_syncRoot);
+            _jobs.push_back(std::move(job));
+            _pending.store(_jobs.size(), std::memory_order_release);
+            sleeping = _sleeping;
+        }
+        // A loop that is not asleep finds the job itself: no wake-up call for every job.
+        if (sleeping)
+            _jobAdded.notify_one();
+    }
+    std::vector<std::shared_ptr<BGTaskExecutionInfo>> DumpAllRemaingJob() {
+        std::lock_guard lock(_syncRoot);
+        std::vector<std::shared_ptr<BGTaskExecutionInfo>> jobs(_jobs.begin(), _jobs.end());
+        _jobs.clear();
+        _pending.store(0, std::memory_order_release);
+        return jobs;
+    }
+    std::int32_t JobsCount() const {
+        std::lock_guard lock(_syncRoot);
+        return static_cast<std::int32_t>(_jobs.size());
+    }
+
+    bool IsBusy() const noexcept { return _busy.load(std::memory_order_acquire); }
+    void CancelAsync() {
+        _cancel.store(true, std::memory_order_release);
+        _jobAdded.notify_all();
+    }
+    void SetIdleThreshold(float value) { _idleThreshold.store(std::max(value, 0.0f)); }
+
+    // Starts the loop on a pool thread unless it runs already.
+    void RunWorkerAsync() {
+        bool expected = false;
+        if (!_busy.compare_exchange_strong(expected, true))
+            return;
+        std::shared_ptr<AdvancedBGWorker> self = shared_from_this();
+        engine::ThreadPool::QueueUserWorkItem([self] { self->Loop(); });
+    }
+
+    bool IsExecutionTooLong(float timeOut) const {
+        std::lock_guard lock(_statusMutex);
+        const double elapsed = _executing ? Now() - _executionStart : _lastElapsed;
+        return elapsed > static_cast<double>(timeOut) * 1000.0;
+    }
+    std::shared_ptr<BGTaskExecutionInfo> CurrentTask() const {
+        std::lock_guard lock(_statusMutex);
+        return _currentTask;
+    }
+    std::string CurrentTaskName() const {
+        std::lock_guard lock(_statusMutex);
+        return _currentTaskName;
+    }
+
+    WorkerReport GetReport() {
+        std::lock_guard lock(_statusMutex);
+        _report.threadID = _currentThreadID;
+        _report.isBusy = IsBusy();
+        _report.currentTaskName = _currentTaskName;
+        _report.lastTaskName = _lastTaskName;
+        _report.jobCount = JobsCount();
+        _report.idleTime = static_cast<float>((_idleRunning ? Now() - _idleStart : 0.0) / 1000.0);
+        _report.lastExecutionTime = static_cast<float>(_lastExecutionTime / 1000.0);
+        return _report;
+    }
+
+private:
+    std::shared_ptr<BGTaskExecutionInfo> GetNextTask() {
+        std::lock_guard lock(_syncRoot);
+        if (_jobs.empty())
+            return nullptr;
+        std::shared_ptr<BGTaskExecutionInfo> job = std::move(_jobs.front());
+        _jobs.pop_front();
+        _pending.store(_jobs.size(), std::memory_order_release);
+        return job;
+    }
+
+    void Loop() {
+        {
+            std::lock_guard lock(_statusMutex);
+            _currentThreadID = engine::MainThread::CurrentThreadId();
+            _idleStart = Now();
+            _idleRunning = true;
+        }
+        for (;;) {
+            std::shared_ptr<BGTaskExecutionInfo> task = GetNextTask();
+            {
+                std::lock_guard lock(_statusMutex);
+                _currentTask = task;
+                _currentTaskName = task ? task->name : std::string();
+            }
+            if (task) {
+                {
+                    std::lock_guard lock(_statusMutex);
+                    _idleRunning = false;
+                    _executing = true;
+                    _executionStart = Now();
+                }
+                task->Start();
+                std::lock_guard lock(_statusMutex);
+                _executing = false;
+                _lastElapsed = Now() - _executionStart;
+                _lastExecutionTime = std::floor(_lastElapsed);
+                _idleStart = Now();
+                _idleRunning = true;
+                _lastTaskName = _currentTaskName;
+            }
+            if (_cancel.load(std::memory_order_acquire)) {
+                AbandonQueuedJobs();
+                break;
+            }
+            const float threshold = _idleThreshold.load();
+            double idle = 0;
+            {
+                std::lock_guard lock(_statusMutex);
+                idle = Now() - _idleStart;
+            }
+            if (threshold <= 0.0f || idle / 1000.0 > threshold)
+                break;
+            if (!task)
+                AwaitJob();
+        }
+        {
+            std::lock_guard lock(_statusMutex);
+            _currentThreadID = -1;
+            _idleRunning = false;
+        }
+        _busy.store(false, std::memory_order_release);
+        // A cancel that came after the loop's last look still ends the queued jobs.
+        if (_cancel.load(std::memory_order_acquire))
+            AbandonQueuedJobs();
+        // A job added after the last look waits for the next frame step, which starts the worker again.
+    }
+
+    // Looks for a new job for a short while before sleeping; sleeps at most 1 ms (the poll interval).
+    void AwaitJob() {
+        const auto ready = [this] {
+            return _pending.load(std::memory_order_acquire) != 0 || _cancel.load(std::memory_order_acquire);
+        };
+        // A short busy look first (no system call), then a few yields, then sleep.
+        for (int spin = 0; spin < 8192; ++spin) {
+            if (ready())
+                return;
+        }
+        for (int spin = 0; spin < 16; ++spin) {
+            if (ready())
+                return;
+            std::this_thread::yield();
+        }
+        std::unique_lock lock(_syncRoot);
+        _sleeping = true;
+        _jobAdded.wait_for(lock, std::chrono::milliseconds(1),
+                           [this] { return !_jobs.empty() || _cancel.load(std::memory_order_acquire); });
+        _sleeping = false;
+    }
+
+    void AbandonQueuedJobs() {
+        const std::vector<std::shared_ptr<BGTaskExecutionInfo>> dropped = DumpAllRemaingJob();
+        if (dropped.empty())
+            return;
+        if (BackgroundWorkerTask::DebugLogLevel() >= LogLevel::Normal)
+            engine::Log::Warning(std::string("[") + BackgroundWorkerTask::kTypeName + "]A cancelled worker ended " +
+                                 std::to_string(dropped.size()) + " queued job(s) without running them.");
+        for (const auto& job : dropped)
+            job->Abandon();
+    }
+
+    mutable std::mutex _syncRoot;
+    std::condition_variable _jobAdded;
+    std::deque<std::shared_ptr<BGTaskExecutionInfo>> _jobs;
+    std::atomic<std::size_t> _pending{0}; // _jobs.size(), readable without the lock
+    bool _sleeping = false;               // guarded by _syncRoot
+    std::atomic<bool> _busy{false};
+    std::atomic<bool> _cancel{false};
+    std::atomic<float> _idleThreshold{1.0f};
+
+    mutable std::mutex _statusMutex;
+    WorkerReport _report;
+    std::int32_t _currentThreadID = -1;
+    std::shared_ptr<BGTaskExecutionInfo> _currentTask;
+    std::string _currentTaskName;
+    std::string _lastTaskName;
+    double _lastExecutionTime = 0;
+    double _idleStart = 0;
+    bool _idleRunning = false;
+    double _executionStart = 0;
+    double _lastElapsed = 0;
+    bool _executing = false;
+};
+
+} // namespace detail
+
+namespace {
+
+struct PoolState {
+    std::mutex listMutex; // the worker list, the count and the cursor
+    std::vector<std::shared_ptr<detail::AdvancedBGWorker>> workers;
+    std::atomic<std::int32_t> workerCount{0};
+    std::int32_t currentWorkerIndex = -1;
+    std::atomic<int> debugLogLevel{1};
+    std::atomic<std::int32_t> taskPoolCount{2};
+    std::atomic<float> idleThreshold{3.0f};
+    std::atomic<float> longRunningThreshold{1.0f};
+    std::mutex instanceMutex;
+    engine::Ref<BackgroundWorkerTask> instance;
+};
+
+PoolState& ThePool() {
+    static PoolState state;
+    return state;
+}
+
+} // namespace
+
+using Worker = detail::AdvancedBGWorker;
+
+namespace {
+std::vector<std::shared_ptr<Worker>> Workers() {
+    PoolState& pool = ThePool();
+    std::lock_guard lock(pool.listMutex);
+    return pool.workers;
+}
+
+void DoLog(engine::LogLevel kind, BackgroundWorkerTask::LogLevel level, const std::string& message) {
+    if (static_cast<int>(BackgroundWorkerTask::DebugLogLevel()) < static_cast<int>(level))
+        return;
+    engine::Log::Write(kind, std::string("[") + BackgroundWorkerTask::kTypeName + "]" + message);
+}
+} // namespace
+
+std::int32_t BackgroundWorkerTask::TaskPoolCount() {
+    return ThePool().taskPoolCount.load();
+}
+
+void BackgroundWorkerTask::SetTaskPoolCount(std::int32_t value) {
+    ThePool().taskPoolCount.store(std::max(value, 1));
+    AdjustWorkerCount();
+}
+
+float BackgroundWorkerTask::WorkerIdleThreshold() {
+    return ThePool().idleThreshold.load();
+}
+
+void BackgroundWorkerTask::SetWorkerIdleThreshold(float value) {
+    ThePool().idleThreshold.store(std::max(value, 0.0f));
+    for (const auto& worker : Workers())
+        worker->SetIdleThreshold(value);
+}
+
+float BackgroundWorkerTask::LongRunningThreshold() {
+    return ThePool().longRunningThreshold.load();
+}
+
+void BackgroundWorkerTask::SetLongRunningThreshold(float value) {
+    ThePool().longRunningThreshold.store(std::max(value, 1.0f));
+}
+
+std::int32_t BackgroundWorkerTask::WorkerCount() {
+    return ThePool().workerCount.load();
+}
+
+BackgroundWorkerTask::LogLevel BackgroundWorkerTask::DebugLogLevel() {
+    return static_cast<LogLevel>(ThePool().debugLogLevel.load());
+}
+
+void BackgroundWorkerTask::SetDebugLogLevel(LogLevel value) {
+    ThePool().debugLogLevel.store(static_cast<int>(value));
+}
+
+bool BackgroundWorkerTask::HasInstance() {
+    std::lock_guard lock(ThePool().instanceMutex);
+    return ThePool().instance.IsAlive();
+}
+
+engine::Ref<BackgroundWorkerTask> BackgroundWorkerTask::Instance() {
+    if (!HasInstance()) {
+        MainThreadDispatcher::DispatchAndWait([] {
+            PoolState& pool = ThePool();
+            {
+                std::lock_guard lock(pool.instanceMutex);
+                if (pool.instance.IsAlive())
+                    return;
+            }
+            engine::Ref<engine::SceneObject> host = engine::SceneObject::Create(kTypeName);
+            engine::Ref<BackgroundWorkerTask> component = host->AddComponent<BackgroundWorkerTask>();
+            {
+                std::lock_guard lock(pool.instanceMutex);
+                pool.instance = component;
+            }
+            engine::Object::DontDestroyOnLoad(host);
+            DoLog(engine::LogLevel::Info, LogLevel::Deep, "Instance created.");
+        });
+    }
+    std::lock_guard lock(ThePool().instanceMutex);
+    return ThePool().instance.IsAlive() ? ThePool().instance : engine::Ref<BackgroundWorkerTask>();
+}
+
+std::shared_ptr<BGTaskExecutionInfo> BackgroundWorkerTask::StartTask(BGTaskStart action, std::string name) {
+    return StartTask(std::move(action), std::shared_ptr<BGTaskArguments>(), std::move(name));
+}
+
+std::shared_ptr<BGTaskExecutionInfo>
+BackgroundWorkerTask::StartTask(BGTaskStart action, std::shared_ptr<BGTaskArguments> taskArgs, std::string name) {
+    if (!action)
+        return nullptr;
+    auto record = std::make_shared<BGTaskExecutionInfo>(std::move(action), std::move(taskArgs));
+    record->name = std::move(name);
+    return StartTask(record);
+}
+
+std::shared_ptr<BGTaskExecutionInfo>
+BackgroundWorkerTask::StartTask(BGTaskStart action, BGTaskFinished onFinishedCallBack, std::string name) {
+    if (!action)
+        return nullptr;
+    std::vector<BGTaskFinished> callbacks;
+    if (onFinishedCallBack)
+        callbacks.push_back(std::move(onFinishedCallBack));
+    return StartTask(std::move(action), std::make_shared<BGTaskArguments>(std::any(), std::any(), std::move(callbacks)),
+                     std::move(name));
+}
+
+std::shared_ptr<BGTaskExecutionInfo>
+BackgroundWorkerTask::StartTask(const engine::Delegate<void(BGTaskArguments&)>& action,
+                                std::shared_ptr<BGTaskArguments> taskArgs, std::string name) {
+    if (!action)
+        return nullptr;
+    if (name.empty())
+        name = CoreExtension::LambdaExpressHelpers::GetMethodName(action);
+    return StartTask(BGTaskStart(action.Callable()), std::move(taskArgs), std::move(name));
+}
+
+std::shared_ptr<BGTaskExecutionInfo> BackgroundWorkerTask::StartTask(std::shared_ptr<BGTaskExecutionInfo> task) {
+    Instance();
+    if (!task)
+        return nullptr;
+    task->ResetParameter();
+    DoLog(engine::LogLevel::Info, LogLevel::Deep, "Scheduled task.");
+    std::shared_ptr<Worker> target;
+    {
+        PoolState& pool = ThePool();
+        std::lock_guard lock(pool.listMutex);
+        const auto count = static_cast<std::int32_t>(pool.workers.size());
+        if (count > 0) {
+            pool.currentWorkerIndex = pool.currentWorkerIndex + 1 >= count ? 0 : pool.currentWorkerIndex + 1;
+            target = pool.workers[static_cast<std::size_t>(pool.currentWorkerIndex)];
+            target->AddJob(task);
+        }
+    }
+    if (!target) {
+        task->Start();
+    } else {
+        DoLog(engine::LogLevel::Info, LogLevel::Deep, "Scheduled task to worker.");
+    }
+    return task;
+}
+
+std::vector<BackgroundWorkerTask::WorkerReport> BackgroundWorkerTask::GetWorkerReport() {
+    std::vector<WorkerReport> reports;
+    GetWorkerReportNoAlloc(reports);
+    return reports;
+}
+
+void BackgroundWorkerTask::GetWorkerReportNoAlloc(std::vector<WorkerReport>& output) {
+    for (const auto& worker : Workers())
+        output.push_back(worker->GetReport());
+}
+
+void BackgroundWorkerTask::AdjustWorkerCount() {
+    PoolState& pool = ThePool();
+    std::lock_guard lock(pool.listMutex);
+    const auto wanted = static_cast<std::size_t>(pool.taskPoolCount.load());
+    if (pool.workers.size() == wanted)
+        return;
+    while (pool.workers.size() > wanted) {
+        auto idle = std::find_if(pool.workers.begin(), pool.workers.end(),
+                                 [](const std::shared_ptr<Worker>& w) { return w->JobsCount() <= 0; });
+        if (idle == pool.workers.end())
+            break;
+        (*idle)->CancelAsync();
+        pool.workers.erase(idle);
+    }
+    while (pool.workers.size() < wanted)
+        pool.workers.push_back(std::make_shared<Worker>(std::max(pool.idleThreshold.load(), 0.0f)));
+    pool.workerCount.store(static_cast<std::int32_t>(pool.workers.size()));
+    if (pool.currentWorkerIndex >= static_cast<std::int32_t>(pool.workers.size()))
+        pool.currentWorkerIndex = -1;
+}
+
+void BackgroundWorkerTask::ReSchedulingTasks() {
+    const std::vector<std::shared_ptr<Worker>> workers = Workers();
+    const float threshold = LongRunningThreshold();
+    std::vector<std::shared_ptr<Worker>> overloaded, free;
+    for (const auto& w : workers) {
+        if (w->IsBusy() && w->IsExecutionTooLong(threshold) && w->JobsCount() > 0)
+            overloaded.push_back(w);
+    }
+    if (overloaded.empty())
+        return;
+    for (const auto& w : workers) {
+        if ((w->CurrentTask() == nullptr && w->JobsCount() == 0) || !w->IsBusy())
+            free.push_back(w);
+    }
+    if (free.empty())
+        return;
+    for (const auto& w : overloaded) {
+        const std::vector<std::shared_ptr<BGTaskExecutionInfo>> jobs = w->DumpAllRemaingJob();
+        const std::shared_ptr<BGTaskExecutionInfo> current = w->CurrentTask();
+        const double actual = current ? current->ExecutionTime() / 1000.0 : 0.0;
+        DoLog(engine::LogLevel::Warning, LogLevel::Normal,
+              engine::FormatWith(engine::Culture::Invariant(),
+                                 "A task has exceeded execution time threshold (actual {0:F1}, expected {1:F1}). All "
+                                 "the remaining {2} job(s) will be rescheduled on another workers.",
+                                 actual, static_cast<double>(threshold), static_cast<std::int32_t>(jobs.size())));
+        std::string list = "Delayed Tasks name: \n";
+        if (current)
+            list += "* (Current)" + current->name + "\n";
+        for (const auto& job : jobs)
+            list += "* " + job->name + "\n";
+        DoLog(engine::LogLevel::Warning, LogLevel::Normal, list);
+        for (std::size_t i = 0; i < jobs.size(); ++i)
+            free[i % free.size()]->AddJob(jobs[i]);
+    }
+}
+
+void BackgroundWorkerTask::StartIdleWorkers() {
+    for (const auto& w : Workers()) {
+        if (!w->IsBusy() && w->JobsCount() > 0)
+            w->RunWorkerAsync();
+    }
+}
+
+void BackgroundWorkerTask::Update() {
+    ReSchedulingTasks();
+    StartIdleWorkers();
+}
+
+void BackgroundWorkerTask::CancelAllWorkers() {
+    PoolState& pool = ThePool();
+    std::vector<std::shared_ptr<Worker>> workers;
+    {
+        std::lock_guard lock(pool.listMutex);
+        workers.swap(pool.workers);
+        pool.workerCount.store(0);
+        pool.currentWorkerIndex = -1;
+    }
+    for (const auto& worker : workers) {
+        worker->CancelAsync();
+        // A worker that is not looping would never see the request: its jobs end here.
+        if (!worker->IsBusy()) {
+            const auto dropped = worker->DumpAllRemaingJob();
+            if (!dropped.empty())
+                DoLog(engine::LogLevel::Warning, LogLevel::Normal,
+                      "A cancelled worker ended " + std::to_string(dropped.size()) +
+                          " queued job(s) without running them.");
+            for (const auto& job : dropped)
+                job->Abandon();
+        }
+    }
+}
+
+void BackgroundWorkerTask::OnDisable() {
+    CancelAllWorkers();
+}
+
+void BackgroundWorkerTask::InitStatic() {
+    SetTaskPoolCount(static_cast<std::int32_t>(std::max(1u, std::thread::hardware_concurrency())));
+    DoLog(engine::LogLevel::Info, LogLevel::Deep,
+          "Inited " + std::to_string(TaskPoolCount()) + " worker(s) based on cores count.");
+}
+
+void BackgroundWorkerTask::RegisterLoadHook() {
+    engine::StaticResets::Add("Kestrov.BackgroundWorkerTask", [] { ResetForTesting(); });
+    if (!engine::LoadHooks::Contains(engine::LoadStage::AfterFirstScene, kLoadHookName))
+        engine::LoadHooks::Register(
+            engine::LoadStage::AfterFirstScene, [] { InitStatic(); }, kLoadHookName);
+}
+
+void BackgroundWorkerTask::ResetForTesting() {
+    CancelAllWorkers();
+    PoolState& pool = ThePool();
+    pool.debugLogLevel.store(1);
+    pool.taskPoolCount.store(2);
+    pool.idleThreshold.store(3.0f);
+    pool.longRunningThreshold.store(1.0f);
+    std::lock_guard lock(pool.instanceMutex);
+    pool.instance = {};
+}
+
+void BackgroundWorkerTask::Reflect(engine::TypeBuilder<BackgroundWorkerTask>& type) {
+    type.Base<engine::Behaviour>();
+}
+
+} // namespace Kestrov::Utilities::Threading
