@@ -235,7 +235,7 @@ void UpdatePointer(InputState& state) {
                 pointer.position = state.mousePosition;
         }
     }
-    pointer.delta = pointer.position - before;
+    pointer.delta = pointer.wentDown ? Vector2() : pointer.position - before;
 }
 
 float RawAxis(InputState& state, const InputAxis& axis) {

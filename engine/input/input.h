@@ -55,7 +55,7 @@ struct PointerState {
     bool wentUp = false;
     // Pixels from the bottom-left of the screen; in the release frame, where it was let go.
     Vector2 position;
-    // The change of position since the previous frame.
+    // The change of position since the previous frame; zero in the press frame.
     Vector2 delta;
     // The source that holds the pointer (in the release frame, the one that let go).
     PointerSource source = PointerSource::None;

@@ -260,7 +260,10 @@ TEST_F(InputTest, PointerMergesMouseAndTouch) {
     EXPECT_TRUE(Input::pointer().wentDown);
     EXPECT_EQ(Input::pointer().source, PointerSource::Mouse);
     EXPECT_EQ(Input::pointer().position, Vector2(300, 400));
-    EXPECT_EQ(Input::pointer().delta, Vector2(230, 320));
+    EXPECT_EQ(Input::pointer().delta, Vector2(0, 0)); // a press starts from where it lands
+    input().MouseMove({310, 395});
+    Step();
+    EXPECT_EQ(Input::pointer().delta, Vector2(10, -5));
 
     // Touch wins over the mouse when both press in one frame.
     input().MouseUp(0);

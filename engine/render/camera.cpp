@@ -130,21 +130,19 @@ Matrix4x4 Camera::projectionMatrix() const {
     return Matrix4x4::Perspective(_fieldOfView, a, _nearClipPlane, _farClipPlane);
 }
 
+Vector2 Camera::HalfExtentsAt(float depth) const {
+    const float halfHeight = _orthographic ? _orthographicSize : depth * HalfFovTangent(_fieldOfView);
+    return {halfHeight * aspect(), halfHeight};
+}
+
 Vector3 Camera::CameraToViewport(const Vector3& local) const {
-    // Half-extents of the view at the point's depth.
-    float halfHeight = _orthographicSize;
-    if (!_orthographic)
-        halfHeight = local.z * HalfFovTangent(_fieldOfView);
-    const float halfWidth = halfHeight * aspect();
-    return {(local.x / halfWidth + 1.0f) * 0.5f, (local.y / halfHeight + 1.0f) * 0.5f, local.z};
+    const Vector2 half = HalfExtentsAt(local.z);
+    return {(local.x / half.x + 1.0f) * 0.5f, (local.y / half.y + 1.0f) * 0.5f, local.z};
 }
 
 Vector3 Camera::ViewportToCamera(const Vector3& viewport) const {
-    float halfHeight = _orthographicSize;
-    if (!_orthographic)
-        halfHeight = viewport.z * HalfFovTangent(_fieldOfView);
-    const float halfWidth = halfHeight * aspect();
-    return {(viewport.x * 2.0f - 1.0f) * halfWidth, (viewport.y * 2.0f - 1.0f) * halfHeight, viewport.z};
+    const Vector2 half = HalfExtentsAt(viewport.z);
+    return {(viewport.x * 2.0f - 1.0f) * half.x, (viewport.y * 2.0f - 1.0f) * half.y, viewport.z};
 }
 
 Vector3 Camera::WorldToViewportPoint(const Vector3& position) const {

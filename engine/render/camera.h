@@ -28,6 +28,7 @@
 #include "engine/math/matrix4x4.h"
 #include "engine/math/ray.h"
 #include "engine/math/rect.h"
+#include "engine/math/vector2.h"
 #include "engine/math/vector3.h"
 #include "engine/reflect/fwd.h"
 #include "engine/scene/behaviour.h"
@@ -109,6 +110,8 @@ protected:
     void OnDisable() override;
 
 private:
+    // Half the view's width and height at a camera-space depth.
+    Vector2 HalfExtentsAt(float depth) const;
     Vector3 CameraToViewport(const Vector3& local) const;
     Vector3 ViewportToCamera(const Vector3& viewport) const;
 
