@@ -1,8 +1,8 @@
 #pragma once
 // The game's build list, as C++ scene builders (one file each): "Preloader" (the first scene: the
-// preloader, a game manager and the audio hub kept across loads), "Main Menu" and "Gameplay" (a game
-// manager each). They hold only what the start-up and scene flow need; the screens and the store day
-// add their objects to these builders as they land.
+// preloader, a game manager and the audio hub kept across loads), "Main Menu" (a game manager) and
+// "Gameplay" (a game manager and the store day's checkout station with its camera). The screens and
+// the rest of the store day add their objects to these builders as they land.
 
 #include "engine/scene/scene.h"
 

@@ -4,9 +4,12 @@
 #include "engine/anim/animator_graph.h"
 #include "engine/physics2d/box_collider2d.h"
 #include "engine/physics2d/rigidbody2d.h"
+#include "engine/render/camera.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "game/store_day/bag_slots.h"
+#include "game/store_day/camera_area.h"
+#include "game/store_day/camera_control.h"
 #include "game/store_day/draggable_bag.h"
 #include "game/store_day/item_receiver_bag.h"
 #include "game/store_day/item_receiver_bag_holder.h"
@@ -64,6 +67,14 @@ engine::AnimatorGraph DispenserGraph() {
         layer.transitions.push_back({state, "Idle", {}, 1.0f});
     graph.layers.push_back(std::move(layer));
     return graph;
+}
+
+Ref<CameraArea> MakeCameraArea(const std::string& name, const Vector3& position, const Vector3& halfSize) {
+    const Ref<SceneObject> object = SceneObject::Create(name);
+    object->transform().SetPosition(position);
+    const Ref<CameraArea> area = object->AddComponent<CameraArea>();
+    area->SetLocalArea(engine::Bounds(Vector3(), halfSize * 2.0f));
+    return area;
 }
 
 } // namespace
@@ -149,6 +160,21 @@ CheckoutStation BuildCheckoutStation() {
     }
     station.bagSlots->Validate();
     slotsObject->SetActive(true);
+
+    station.gameplayArea = MakeCameraArea("Gameplay Area", L::kGameplayArea, L::kGameplayAreaHalfSize);
+    station.sortArea = MakeCameraArea("Sort Area", L::kSortArea, L::kSortAreaHalfSize);
+    const Ref<SceneObject> cameraObject = SceneObject::Create("Main Camera");
+    cameraObject->SetActive(false);
+    cameraObject->SetTag(std::string(engine::Camera::kMainCameraTag));
+    const Ref<engine::Camera> camera = cameraObject->AddComponent<engine::Camera>();
+    camera->SetOrthographic(true);
+    camera->SetOrthographicSize(L::kCameraSize);
+    camera->SetAspect(L::kCameraAspect);
+    station.cameraControl = cameraObject->AddComponent<CameraControl>();
+    station.cameraControl->Validate();
+    station.cameraControl->SetGameplayArea(station.gameplayArea);
+    station.cameraControl->SetSortArea(station.sortArea);
+    cameraObject->SetActive(true);
     return station;
 }
 

@@ -21,6 +21,8 @@
 namespace Velmont::Stockvale {
 
 class BagSlots;
+class CameraArea;
+class CameraControl;
 class DraggableBag;
 class ItemReceiver_BagHolder;
 class ItemReceiver_ConveyorBelt;
@@ -35,6 +37,9 @@ struct CheckoutStation {
     engine::Ref<ItemReceiver_TrashCan> trashCan;
     engine::Ref<ItemReceiver_BagHolder> bagHolder;
     engine::Ref<BagSlots> bagSlots;
+    engine::Ref<CameraArea> gameplayArea;
+    engine::Ref<CameraArea> sortArea;
+    engine::Ref<CameraControl> cameraControl;
 };
 
 namespace CheckoutStationLayout {
@@ -46,6 +51,14 @@ inline const engine::Vector3 kBagHolder{1.5f, 0.0f, 0.0f};
 inline const engine::Vector3 kBagSlots{4.0f, 0.0f, 0.0f};
 inline const engine::Vector3 kPlasticSlot{3.5f, 0.0f, 0.0f};
 inline const engine::Vector3 kPaperSlot{4.5f, 0.0f, 0.0f};
+// Camera areas: the checkout around the station, the sort area beside it; the main camera is
+// orthographic with a half-height of 5 at a 16:9 aspect.
+inline const engine::Vector3 kGameplayArea{0.0f, 0.0f, 0.0f};
+inline const engine::Vector3 kGameplayAreaHalfSize{10.0f, 6.0f, 0.0f};
+inline const engine::Vector3 kSortArea{30.0f, 0.0f, 0.0f};
+inline const engine::Vector3 kSortAreaHalfSize{10.0f, 6.0f, 0.0f};
+inline constexpr float kCameraSize = 5.0f;
+inline constexpr float kCameraAspect = 16.0f / 9.0f;
 // Animator states of the dispenser; each plays for half a second.
 inline constexpr const char* kSpawnBagState = "SpawnBag";
 inline constexpr const char* kSpawnPaperBagState = "SpawnPaperBag";

@@ -6,6 +6,8 @@
 #include "game/core/game_core_types.h"
 #include "game/core/goods_item.h"
 #include "game/store_day/bag_slots.h"
+#include "game/store_day/camera_area.h"
+#include "game/store_day/camera_control.h"
 #include "game/store_day/dragable_item_outline.h"
 #include "game/store_day/draggable_auto_return.h"
 #include "game/store_day/draggable_bag.h"
@@ -62,6 +64,9 @@ void RegisterStoreDayTypes(engine::TypeRegistry& registry) {
     registry.Register<ItemReceiver_BagHolder>("ItemReceiver_BagHolder");
     registry.Register<BagSlots::BagTypeInfo>("BagSlots.BagTypeInfo");
     registry.Register<BagSlots>("BagSlots");
+
+    registry.Register<CameraArea>("CameraArea");
+    registry.Register<CameraControl>("CameraControl");
 }
 
 } // namespace Velmont
