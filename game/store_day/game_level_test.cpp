@@ -55,7 +55,7 @@ TEST_F(LevelTest, RunsThroughItsStatesAndKeepsTheTimerOnlyWhenResumed) {
     level.StopGame();
     EXPECT_TRUE(level.IsGameFinished());
     EXPECT_FALSE(GameLevel::IsInMiddleOfPlaying());
-    level.StopGame(); // stays Interrupted
+    level.StopGame();  // stays Interrupted
     level.StartGame(); // a new start restarts the timer
     EXPECT_EQ(level.CurrentTimer(), 0.0f);
     level.PauseGame();
@@ -63,13 +63,12 @@ TEST_F(LevelTest, RunsThroughItsStatesAndKeepsTheTimerOnlyWhenResumed) {
     EXPECT_EQ(level.CurrentGameState(), GameState::Paused);
     level.sceneObject().SetActive(false); // disabled mid-day
     EXPECT_FALSE(GameLevel::Instance());
-    EXPECT_THAT(StateChanges(),
-                ElementsAre(Pair(GameState::NotStarted, GameState::NotStarted),
-                            Pair(GameState::NotStarted, GameState::Started), Pair(GameState::Started, GameState::Paused),
-                            Pair(GameState::Paused, GameState::Started),
-                            Pair(GameState::Started, GameState::Interrupted),
-                            Pair(GameState::Interrupted, GameState::Started), Pair(GameState::Started, GameState::Paused),
-                            Pair(GameState::Paused, GameState::Interrupted)));
+    EXPECT_THAT(
+        StateChanges(),
+        ElementsAre(Pair(GameState::NotStarted, GameState::NotStarted), Pair(GameState::NotStarted, GameState::Started),
+                    Pair(GameState::Started, GameState::Paused), Pair(GameState::Paused, GameState::Started),
+                    Pair(GameState::Started, GameState::Interrupted), Pair(GameState::Interrupted, GameState::Started),
+                    Pair(GameState::Started, GameState::Paused), Pair(GameState::Paused, GameState::Interrupted)));
 }
 
 TEST_F(LevelTest, EndsByTimerOrByServedBuyersAndOtherwiseNever) {
@@ -81,8 +80,10 @@ TEST_F(LevelTest, EndsByTimerOrByServedBuyersAndOtherwiseNever) {
         bool ends;
     };
     const Case cases[] = {
-        {5.0f, std::nullopt, 0, 4.9, false}, {5.0f, std::nullopt, 0, 5.05, true},
-        {std::nullopt, 3, 2, 30.0, false},   {std::nullopt, 3, 3, 0.1, true},
+        {5.0f, std::nullopt, 0, 4.9, false},
+        {5.0f, std::nullopt, 0, 5.05, true},
+        {std::nullopt, 3, 2, 30.0, false},
+        {std::nullopt, 3, 3, 0.1, true},
         {std::nullopt, std::nullopt, 99, 30.0, false},
     };
     StartDay();
@@ -143,7 +144,7 @@ TEST_F(LevelTest, AChargeBeyondTheCoinsIsTakenWholeAndSavedAtOnce) {
     Step();
     const StageStatistics& stats = level.StageStatistics();
     const double charge = stats.DailyBill + 2.0 * 100.0 * static_cast<double>(0.1f);
-    EXPECT_GT(charge, 100.0 * 0.1 * 2.0); // the tax counts twice
+    EXPECT_GT(charge, 100.0 * 0.1 * 2.0);      // the tax counts twice
     EXPECT_DOUBLE_EQ(Coins(), 100.0 - charge); // what the statistics show is what was taken
     EXPECT_DOUBLE_EQ(stats.TotalProfit(), Coins());
     // The file holds the charge without waiting for the next save.
