@@ -2,6 +2,7 @@
 #include "engine/scene/instantiate.h"
 #include "engine/scene/object.h"
 #include "engine/ui/selectable.h"
+#include "game/core/game_level_hooks.h"
 #include "game/store_day/bag_slots.h"
 #include "game/store_day/checkout_station.h"
 #include "game/store_day/draggable_bag.h"
@@ -9,6 +10,7 @@
 #include "game/store_day/item_receiver_bag.h"
 #include "game/store_day/item_receiver_bag_holder.h"
 #include "game/store_day/item_receiver_conveyor_belt.h"
+#include "game/store_day/store_day_hooks.h"
 #include "game/store_day/store_day_test_fixture.h"
 
 #include <gmock/gmock.h>
@@ -24,6 +26,21 @@ using engine::Vector3;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 namespace L = CheckoutStationLayout;
+
+// A level controller as the bag return sees it: a behaviour that can host routines.
+class FakeLevel : public engine::Behaviour, public IGameLevel {
+public:
+    GameState CurrentGameState() const override { return GameState::Started; }
+    std::int32_t CustomerBuyerCount() const override { return 0; }
+    void StopGame() override {}
+};
+
+// A customer whose additional needs the test sets.
+class FakeCustomer : public engine::Behaviour, public ICustomerNeedsSource {
+public:
+    std::vector<CustomerNeeds> needs;
+    std::vector<CustomerNeeds> ListAdditionalNeeds() const override { return needs; }
+};
 
 class BagsTest : public StoreDayTest {
 protected:
@@ -146,6 +163,35 @@ TEST_F(BagsTest, BagReturnFlightEndsOnTheFirstFrameWithNothingToMove) {
     EXPECT_EQ(goods->HoldingReceiver(), _station.belt);
     EXPECT_TRUE(goods->Draggable());
     EXPECT_FALSE(flight.IsRunning());
+}
+
+TEST_F(BagsTest, ReturnFlightIsHostedByTheLevelWhenOneExists) {
+    const Ref<FakeLevel> level = engine::SceneObject::Create("Level")->AddComponent<FakeLevel>();
+    GameLevelHooks::SetInstance(level);
+    TapAndWait(L::kPlasticSlot);
+    const Ref<DraggableGoods> goods = ScannedGoods("milk");
+    OnlyBag()->DropAndAddItem(goods);
+
+    _station.bagHolder->ReturnBag();
+    _station.bagHolder->sceneObject().SetActive(false); // would stop a routine of the holder
+    Run(2.0, 0.05);                                     // about 20 units at 15 per second
+
+    EXPECT_EQ(goods->HoldingReceiver(), _station.belt);
+    EXPECT_THAT(Bags(), IsEmpty());
+}
+
+TEST_F(BagsTest, CustomerBagNeedPointsAtItsSlot) {
+    const Ref<FakeCustomer> customer = engine::SceneObject::Create("Customer")->AddComponent<FakeCustomer>();
+    CustomerNeeds other;
+    other.type = CustomerNeedsType::OutOfStockItem;
+    other.bagType = BagType::Plastic;
+    CustomerNeeds bag;
+    bag.type = CustomerNeedsType::BagType;
+    bag.bagType = BagType::PaperBag;
+    customer->needs = {other, bag};
+    EXPECT_EQ(_station.bagSlots->GetBagPosition(customer), _station.bagSlots->ListBagPosition()[1].Position());
+    customer->needs = {other};
+    EXPECT_EQ(_station.bagSlots->GetBagPosition(customer), Ref<engine::Transform>(_station.bagSlots->transform()));
 }
 
 TEST_F(BagsTest, NoSecondBagWhileAnUnplacedBagOfAnotherTypeExists) {

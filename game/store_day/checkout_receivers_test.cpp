@@ -225,7 +225,9 @@ TEST_F(ScannerTest, AnyItemLeavingCancelsTheScan) {
     const Ref<DraggableGoods> goods = MakeGoods("milk", {}, true);
     const Ref<DraggableGoods> other = MakeGoods("milk", Vector3(3.0f, 0.0f, 0.0f), true);
     std::vector<bool> scanning;
-    _scanner->OnScanningItem().OnEvent.AddListener([&scanning](bool value) { scanning.push_back(value); });
+    // Let go before `scanning` ends: the scanner raises the event again when the world ends.
+    const engine::Subscription subscription =
+        _scanner->OnScanningItem().OnEvent.Subscribe([&scanning](bool value) { scanning.push_back(value); });
     Step(0.1);
     Touch(*goods, *_scanner);
     Frames(3, 0.1);

@@ -19,6 +19,7 @@
 #include "foundation/bool_events_group.h"
 #include "game/core/game_enums.h"
 #include "game/store_day/outline_data.h"
+#include "game/store_day/scene_object_registry.h"
 
 #include <functional>
 #include <type_traits>
@@ -38,9 +39,6 @@ namespace Velmont::Stockvale {
 
 class ItemDragReceiver;
 
-template <class T>
-using RefMatch = std::type_identity_t<std::function<bool(const engine::Ref<T>&)>>;
-
 class DraggableItem : public engine::Behaviour {
 public:
     DraggableItem();
@@ -53,22 +51,12 @@ public:
     // The first registered item of type T that satisfies `match` (any without one).
     template <class T = DraggableItem>
     static engine::Ref<T> Find(const RefMatch<T>& match = {}) {
-        for (const engine::Ref<DraggableItem>& entry : Registered()) {
-            engine::Ref<T> typed = entry.template As<T>();
-            if (typed.IsSet() && (!match || match(typed)))
-                return typed;
-        }
-        return {};
+        return detail::FindFirst<T>(Registered(), match, false);
     }
     // Appends every live registered item of type T that satisfies `match` (all without one).
     template <class T = DraggableItem>
     static std::vector<engine::Ref<T>>& FindAll(const RefMatch<T>& match, std::vector<engine::Ref<T>>& list) {
-        for (const engine::Ref<DraggableItem>& entry : Registered()) {
-            engine::Ref<T> typed = entry.template As<T>();
-            if (typed.IsAlive() && (!match || match(typed)))
-                list.push_back(std::move(typed));
-        }
-        return list;
+        return detail::AppendAll<T>(Registered(), match, list);
     }
     template <class T = DraggableItem>
     static std::vector<engine::Ref<T>> FindAll(const RefMatch<T>& match = {}) {

@@ -54,21 +54,11 @@ public:
     // The first live registered receiver of type T that satisfies `match` (any without one).
     template <class T = ItemDragReceiver>
     static engine::Ref<T> Find(const RefMatch<T>& match = {}) {
-        for (const engine::Ref<ItemDragReceiver>& entry : Registered()) {
-            engine::Ref<T> typed = entry.template As<T>();
-            if (typed.IsAlive() && (!match || match(typed)))
-                return typed;
-        }
-        return {};
+        return detail::FindFirst<T>(Registered(), match, true);
     }
     template <class T = ItemDragReceiver>
     static std::vector<engine::Ref<T>>& FindAll(const RefMatch<T>& match, std::vector<engine::Ref<T>>& list) {
-        for (const engine::Ref<ItemDragReceiver>& entry : Registered()) {
-            engine::Ref<T> typed = entry.template As<T>();
-            if (typed.IsAlive() && (!match || match(typed)))
-                list.push_back(std::move(typed));
-        }
-        return list;
+        return detail::AppendAll<T>(Registered(), match, list);
     }
     template <class T = ItemDragReceiver>
     static std::vector<engine::Ref<T>> FindAll(const RefMatch<T>& match = {}) {

@@ -14,12 +14,20 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
-namespace Velmont::Stockvale::detail {
+namespace Velmont::Stockvale {
+
+// A predicate over a registry entry of type T; empty matches everything.
+template <class T>
+using RefMatch = std::type_identity_t<std::function<bool(const engine::Ref<T>&)>>;
+
+namespace detail {
 
 template <class T>
 class SceneObjectRegistry {
@@ -71,4 +79,28 @@ SceneObjectRegistry<T>& RegistryOf(const char* name) {
     return registry;
 }
 
-} // namespace Velmont::Stockvale::detail
+// The first entry of type T that satisfies `match`; only live ones when `liveOnly`.
+template <class T, class Base>
+engine::Ref<T> FindFirst(const std::vector<engine::Ref<Base>>& entries, const RefMatch<T>& match, bool liveOnly) {
+    for (const engine::Ref<Base>& entry : entries) {
+        engine::Ref<T> typed = entry.template As<T>();
+        if ((liveOnly ? typed.IsAlive() : typed.IsSet()) && (!match || match(typed)))
+            return typed;
+    }
+    return {};
+}
+
+// Appends every live entry of type T that satisfies `match`.
+template <class T, class Base>
+std::vector<engine::Ref<T>>& AppendAll(const std::vector<engine::Ref<Base>>& entries, const RefMatch<T>& match,
+                                       std::vector<engine::Ref<T>>& list) {
+    for (const engine::Ref<Base>& entry : entries) {
+        engine::Ref<T> typed = entry.template As<T>();
+        if (typed.IsAlive() && (!match || match(typed)))
+            list.push_back(std::move(typed));
+    }
+    return list;
+}
+
+} // namespace detail
+} // namespace Velmont::Stockvale
