@@ -64,8 +64,6 @@ public:
 protected:
     GameLevelEvent();
 
-    void OnEnableEvent() override {}
-    void OnDisableEvent() override {}
     virtual void UpdateEvent() {}
     virtual void LateUpdateEvent() {}
 
