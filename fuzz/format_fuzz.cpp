@@ -7,11 +7,15 @@
 #include "engine/base/error.h"
 #include "engine/base/format.h"
 #include "engine/base/number_format.h"
+#include "engine/base/number_parse.h"
 #include "engine/base/time_span.h"
 #include "engine/base/value.h"
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <fuzzer/FuzzedDataProvider.h>
 #include <string>
 #include <vector>
@@ -53,6 +57,41 @@ void Expect(Write write) {
     }
 }
 
+// Standard formats of the input's numbers against independent readers and writers.
+void CheckStandardFormats(double number, std::int64_t integer, const engine::Culture& culture) {
+    const engine::Culture& invariant = engine::Culture::Invariant();
+    if (engine::FormatNumber(integer, "D", invariant) != std::to_string(integer))
+        std::abort();
+    char hex[24];
+    std::snprintf(hex, sizeof hex, "%llX", static_cast<unsigned long long>(integer));
+    if (engine::FormatNumber(integer, "X", invariant) != hex)
+        std::abort();
+    if (!std::isfinite(number))
+        return;
+    double back = 0;
+    if (!engine::TryParseDouble(engine::FormatNumber(number, "R", culture), culture, back) || back != number)
+        std::abort();
+    const float single = static_cast<float>(number);
+    float singleBack = 0;
+    if (std::isfinite(single) &&
+        (!engine::TryParseFloat(engine::FormatNumber(single, "R", culture), culture, singleBack) ||
+         singleBack != single))
+        std::abort();
+    // "F<p>" and "N<p>" read back within half a unit of the last place, give or take the reduction to
+    // 15 significant digits.
+    if (std::fabs(number) >= 1e15)
+        return;
+    const int precision = static_cast<int>(static_cast<std::uint64_t>(integer) % 16);
+    const double tolerance = 0.5 * std::pow(10.0, -precision) + std::fabs(number) * 1e-14;
+    for (const char letter : {'F', 'N'}) {
+        const std::string written =
+            engine::FormatNumber(number, std::string(1, letter) + std::to_string(precision), culture);
+        double read = 0;
+        if (!engine::TryParseDouble(written, culture, read) || std::fabs(read - number) > tolerance * 1.000001)
+            std::abort();
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -71,6 +110,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::int64_t integer = input.ConsumeIntegral<std::int64_t>();
     const std::int64_t ticks = input.ConsumeIntegralInRange(engine::DateTime::kMinTicks, engine::DateTime::kMaxTicks);
     const std::string format = input.ConsumeRemainingBytesAsString();
+
+    CheckStandardFormats(number, integer, culture);
 
     Expect([&] { return engine::Format(culture, format, args); });
     Expect([&] { return engine::FormatNumber(number, format, culture); });
