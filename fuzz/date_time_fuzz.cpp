@@ -2,7 +2,6 @@
 // the round-trip form and read again to the same instant, and every reader may only fail with its
 // own error.
 
-#include "engine/base/clock.h"
 #include "engine/base/date_time.h"
 #include "engine/base/error.h"
 #include "engine/base/time_span.h"
@@ -17,6 +16,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "fuzz/fuzz_cultures.h"
 
 namespace {
 
@@ -57,8 +58,7 @@ void CheckRoundTrip(const engine::DateTime& value) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // A zone with daylight saving time, so local conversions meet gaps and overlaps.
-    static engine::ScopedTimeZoneForTesting zone("CET-1CEST,M3.5.0,M10.5.0/3");
+    tillstorm_fuzz::UseZoneWithDaylightSaving();
     return 0;
 }
 

@@ -2,7 +2,6 @@
 // number_format, date_time, time_span), with a format string and arguments taken from the input.
 // Malformed format strings may only fail with FormatError.
 
-#include "engine/base/clock.h"
 #include "engine/base/date_time.h"
 #include "engine/base/error.h"
 #include "engine/base/format.h"
@@ -95,8 +94,7 @@ void CheckStandardFormats(double number, std::int64_t integer, const engine::Cul
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // A zone with daylight saving time, so that local dates meet offsets that change.
-    static engine::ScopedTimeZoneForTesting zone("CET-1CEST,M3.5.0,M10.5.0/3");
+    tillstorm_fuzz::UseZoneWithDaylightSaving();
     return 0;
 }
 
