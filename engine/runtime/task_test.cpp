@@ -66,15 +66,11 @@ TEST_F(TaskTest, RunsAtOnceUntilItsFirstWaitThenResumesInTheTaskStep) {
 
 TEST_F(TaskTest, RealTimeDelaysRunWhileScaledTimeStandsStill) {
     clock.SetTimeScale(0.0f);
-    auto delay = [](float seconds, bool real) -> Task<> {
-        if (real) {
-            co_await WaitSecondsRealtime{seconds};
-        } else {
-            co_await WaitSeconds{seconds};
-        }
-    };
-    Task<> realWait = delay(0.75f, true);
-    Task<> scaledWait = delay(0.75f, false);
+    // Two coroutines rather than one with a branch per wait: clang 14 crashes splitting that one at -O2.
+    auto realDelay = [](float seconds) -> Task<> { co_await WaitSecondsRealtime{seconds}; };
+    auto scaledDelay = [](float seconds) -> Task<> { co_await WaitSeconds{seconds}; };
+    Task<> realWait = realDelay(0.75f);
+    Task<> scaledWait = scaledDelay(0.75f);
     Frames(2);
     EXPECT_FALSE(realWait.IsDone()) << "0.5 s of real time";
     Frame();
