@@ -117,6 +117,7 @@ void World::Step(double realDt) {
 
     RunStarts();
     RunPhase(Behaviour::kLateUpdate);
+    RunHooks(WorldHook::Layout);
 
     RunHooks(WorldHook::Draw);
     _clock.CountRenderedFrame();

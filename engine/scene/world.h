@@ -7,7 +7,7 @@
 //   3. Start of behaviours not yet started, then Update
 //   4. the scene manager's load step, routines waiting for the next frame, for seconds (scaled or
 //      real), for conditions or for another routine; then task waits and the main-thread context
-//   5. LateUpdate
+//   5. LateUpdate, then the layout hooks (UI canvases and layout)
 //   6. draw hooks (nothing when headless), then routines waiting for the end of the frame
 //   7. deferred destroys whose time has come
 //
@@ -52,7 +52,7 @@ namespace detail {
 struct SceneManagerState;
 } // namespace detail
 
-enum class WorldHook { Input, PhysicsStep, Draw };
+enum class WorldHook { Input, PhysicsStep, Layout, Draw };
 
 class World {
 public:

@@ -4,6 +4,8 @@
 #include "engine/reflect/type_builder.h"
 #include "engine/scene/ref_field.h"
 
+#include <algorithm>
+
 namespace engine {
 
 Graphic::Graphic() = default;
@@ -15,5 +17,21 @@ void Graphic::Reflect(TypeBuilder<Graphic>& type) {
 }
 
 Ref<Material> Graphic::GetMaterialForRendering() const { return _material; }
+
+namespace {
+std::vector<Graphic*>& Enabled() {
+    static std::vector<Graphic*> graphics;
+    return graphics;
+}
+} // namespace
+
+const std::vector<Graphic*>& Graphic::ActiveGraphics() { return Enabled(); }
+
+void Graphic::OnEnable() { Enabled().push_back(this); }
+
+void Graphic::OnDisable() {
+    std::vector<Graphic*>& list = Enabled();
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+}
 
 } // namespace engine

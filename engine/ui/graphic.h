@@ -7,6 +7,8 @@
 //   so that a derived graphic can draw with a changed copy of its material.
 // - The material is held by Ref (the asset store or the graphic's owner owns it); unset means the
 //   backend's default UI material.
+// - Enabled graphics are listed (ActiveGraphics) for the raycasters; a derived graphic that overrides
+//   OnEnable or OnDisable calls this class's.
 
 #include "engine/assets/material.h"
 #include "engine/math/color.h"
@@ -15,6 +17,7 @@
 #include "engine/scene/ref.h"
 
 #include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -34,8 +37,13 @@ public:
     // The material the backend draws with: material() here.
     virtual Ref<Material> GetMaterialForRendering() const;
 
+    // Enabled graphics, in order of enabling.
+    static const std::vector<Graphic*>& ActiveGraphics();
+
 protected:
     Graphic();
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     Color _color = Color::white;
