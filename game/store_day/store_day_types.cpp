@@ -6,6 +6,13 @@
 #include "game/core/game_core_types.h"
 #include "game/core/goods_item.h"
 #include "game/store_day/bag_slots.h"
+#include "game/store_day/character.h"
+#include "game/store_day/customer.h"
+#include "game/store_day/game_level.h"
+#include "game/store_day/item_receiver_cashier.h"
+#include "game/store_day/item_receiver_customer.h"
+#include "game/store_day/npc.h"
+#include "game/store_day/stage_statistics.h"
 #include "game/store_day/camera_area.h"
 #include "game/store_day/camera_control.h"
 #include "game/store_day/dragable_item_outline.h"
@@ -64,6 +71,17 @@ void RegisterStoreDayTypes(engine::TypeRegistry& registry) {
     registry.Register<ItemReceiver_BagHolder>("ItemReceiver_BagHolder");
     registry.Register<BagSlots::BagTypeInfo>("BagSlots.BagTypeInfo");
     registry.Register<BagSlots>("BagSlots");
+
+    registry.Register<AnimationInfo>("AnimationInfo");
+    registry.Register<CharacterAnimationsCollection>("CharacterAnimationsCollection");
+    registry.Register<Character>("Character");
+    registry.Register<Customer>("Customer");
+    registry.Register<NPC>("NPC");
+    registry.Register<NotificationWorker>("NotificationWorker");
+    registry.Register<ItemReceiver_Cashier>("ItemReceiver_Cashier");
+    registry.Register<ItemReceiver_Customer>("ItemReceiver_Customer");
+    registry.Register<StageStatistics>("StageStatistics");
+    registry.Register<GameLevel>("GameLevel");
 
     registry.Register<CameraArea>("CameraArea");
     registry.Register<CameraControl>("CameraControl");
