@@ -31,6 +31,9 @@
 #include "game/store_day/item_receiver_scale.h"
 #include "game/store_day/item_receiver_trash_can.h"
 #include "game/store_day/item_trigger.h"
+#include "game/store_day/game_level_event.h"
+#include "game/store_day/item_mover.h"
+#include "game/store_day/map_object.h"
 #include "game/store_day/outline_data.h"
 #include "game/store_day/sprite_outline.h"
 
@@ -85,6 +88,12 @@ void RegisterStoreDayTypes(engine::TypeRegistry& registry) {
 
     registry.Register<CameraArea>("CameraArea");
     registry.Register<CameraControl>("CameraControl");
+
+    registry.Register<ItemMover>("ItemMover");
+    registry.Register<GameLevelEvent>("GameLevelEvent");
+    registry.Register<EventSpawning>("EventSpawning");
+    registry.RegisterEnum<SupportEvents>("SupportEvents");
+    registry.Register<MapObject>("MapObject");
 }
 
 } // namespace Velmont
