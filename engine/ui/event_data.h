@@ -25,6 +25,7 @@ class SceneObject;
 
 struct RaycastResult {
     Ref<SceneObject> sceneObject;
+    // Valid while that raycaster is enabled (BaseRaycaster::ActiveRaycasters); compare, don't keep.
     BaseRaycaster* module = nullptr;
     float distance = 0.0f;
     // Order of appending inside one raycast (ties keep it).
@@ -107,7 +108,8 @@ public:
 
     bool IsPointerMoving() const { return delta.sqrMagnitude() > 0.0f; }
     bool IsScrolling() const { return scrollDelta.sqrMagnitude() > 0.0f; }
-    // The camera of the raycaster that found the current hit, or the press hit (null for overlays).
+    // The camera of the raycaster that found the current hit, or the press hit (null for overlays,
+    // and once that raycaster is disabled or gone).
     Camera* enterEventCamera() const;
     Camera* pressEventCamera() const;
 };

@@ -52,12 +52,22 @@ void BaseEventData::SetSelectedObject(const Ref<SceneObject>& value) {
         _eventSystem->SetSelectedGameObject(value, this);
 }
 
+namespace {
+// The hit's raycaster while it is still enabled: a hit kept from an earlier frame may outlive it.
+Camera* CameraOf(const BaseRaycaster* module) {
+    const std::vector<BaseRaycaster*>& active = BaseRaycaster::ActiveRaycasters();
+    if (module == nullptr || std::find(active.begin(), active.end(), module) == active.end())
+        return nullptr;
+    return module->eventCamera();
+}
+} // namespace
+
 Camera* PointerEventData::enterEventCamera() const {
-    return pointerCurrentRaycast.module != nullptr ? pointerCurrentRaycast.module->eventCamera() : nullptr;
+    return CameraOf(pointerCurrentRaycast.module);
 }
 
 Camera* PointerEventData::pressEventCamera() const {
-    return pointerPressRaycast.module != nullptr ? pointerPressRaycast.module->eventCamera() : nullptr;
+    return CameraOf(pointerPressRaycast.module);
 }
 
 EventSystem::EventSystem() = default;
