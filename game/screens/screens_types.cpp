@@ -1,6 +1,11 @@
 #include "game/screens/screens_types.h"
 
 #include "engine/reflect/type_registry.h"
+#include "game/screens/inventory_ui.h"
+#include "game/screens/inventory_ui_card.h"
+#include "game/screens/inventory_ui_item_info.h"
+#include "game/screens/inventory_ui_item_power_up_display.h"
+#include "game/screens/inventory_ui_shelf.h"
 #include "game/screens/tutorial_actions.h"
 #include "game/screens/tutorial_types.h"
 #include "game/store_day/item_mover.h"
@@ -19,6 +24,11 @@ void RegisterScreensTypes(engine::TypeRegistry& registry) {
     registry.Register<TutorialNodeBehaviour>("TutorialNodeBehaviour");
     registry.Register<TutorialActions>("TutorialActions");
     registry.Register<Tutorial_Gameplay>("Tutorial_Gameplay");
+    registry.Register<InventoryUI_ItemPowerUpDisplay>("InventoryUI_ItemPowerUpDisplay");
+    registry.Register<InventoryUI_Card>("InventoryUI_Card");
+    registry.Register<InventoryUI_ItemInfo>("InventoryUI_ItemInfo");
+    registry.Register<InventoryUI_Shelf>("InventoryUI_Shelf");
+    registry.Register<InventoryUI>("InventoryUI");
 }
 
 } // namespace Velmont
