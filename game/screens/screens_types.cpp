@@ -6,6 +6,9 @@
 #include "game/screens/inventory_ui_item_info.h"
 #include "game/screens/inventory_ui_item_power_up_display.h"
 #include "game/screens/inventory_ui_shelf.h"
+#include "game/screens/loading_ui.h"
+#include "game/screens/settings_ui.h"
+#include "game/screens/simple_skeleton_ui_controller.h"
 #include "game/screens/tutorial_actions.h"
 #include "game/screens/tutorial_types.h"
 #include "game/store_day/item_mover.h"
@@ -29,6 +32,9 @@ void RegisterScreensTypes(engine::TypeRegistry& registry) {
     registry.Register<InventoryUI_ItemInfo>("InventoryUI_ItemInfo");
     registry.Register<InventoryUI_Shelf>("InventoryUI_Shelf");
     registry.Register<InventoryUI>("InventoryUI");
+    registry.Register<SettingsUI>("SettingsUI");
+    registry.Register<LoadingUI>("LoadingUI");
+    registry.Register<SimpleSkeletonUIController>("SimpleSkeletonUIController");
 }
 
 } // namespace Velmont
