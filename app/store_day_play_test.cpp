@@ -8,8 +8,8 @@
 #include "engine/audio/audio_types.h"
 #include "engine/base/file_io.h"
 #include "engine/reflect/type_registry.h"
-#include "engine/scene/scene_manager.h"
 #include "engine/runtime/time.h"
+#include "engine/scene/scene_manager.h"
 #include "engine/scene/transform.h"
 #include "engine/services/data_folder.h"
 #include "engine/services/localization.h"
@@ -110,9 +110,7 @@ protected:
             item->OnItemPutDown();
         Step(0.05); // what the drop destroyed is gone before the next look
     }
-    static Vector3 CartOf(const Ref<Customer>& customer) {
-        return customer->CartAndWallet()->transform().position();
-    }
+    static Vector3 CartOf(const Ref<Customer>& customer) { return customer->CartAndWallet()->transform().position(); }
     // One action of the player, or a frame of waiting when there is nothing to do.
     void PlayerStep() {
         const Ref<Customer> customer = _level->CurrentCustomer();
@@ -150,8 +148,8 @@ protected:
         if (customer && !customer->IsBrowser() && !openBag && !closedBag && !customer->ReceivedItems()) {
             const BagType type = CustomerUtils::GetCustomerNeedsBag(customer);
             ItemReceiverPointerData tap;
-            tap.clickWorldPos = _level->BagSlot()->GetBagPosition(type == BagType::None ? BagType::Plastic : type)
-                                    ->position();
+            tap.clickWorldPos =
+                _level->BagSlot()->GetBagPosition(type == BagType::None ? BagType::Plastic : type)->position();
             _level->BagSlot()->OnTouchDown(tap);
             Run(1.2, 0.05);
             return;

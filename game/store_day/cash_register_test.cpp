@@ -96,7 +96,8 @@ TEST(CashRegisterBillTest, ShowsTheBillRoundedToWholeCoins) {
         double bill;
         const char* text;
     };
-    const Case cases[] = {{12.5, "$13"}, {12.49, "$12"}, {0.5, "$1"}, {0.2, "$0"}, {0.0, ""}, {-3.0, ""}, {1234.0, "$1234"}};
+    const Case cases[] = {{12.5, "$13"}, {12.49, "$12"}, {0.5, "$1"},      {0.2, "$0"},
+                          {0.0, ""},     {-3.0, ""},     {1234.0, "$1234"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bill);
         EXPECT_EQ(ItemReceiver_Cashier::BillDisplayText(c.bill), c.text);

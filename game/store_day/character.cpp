@@ -76,7 +76,7 @@ void Character::AnimationUpdate() {
     if (const Kestrov::Utilities::MotionTracker* tracker = _motionTracker.TryGet(); tracker && tracker->IsMoved()) {
         const engine::Vector3& travel = tracker->TravelVector();
         list = std::fabs(travel.x) >= std::fabs(travel.y) ? &_animationsCollection.WalkHorizontalAnimations()
-                                                           : &_animationsCollection.WalkVerticalAnimations();
+                                                          : &_animationsCollection.WalkVerticalAnimations();
     }
 
     for (const AnimationInfo& info : *list) {

@@ -2,10 +2,10 @@
 
 #include "engine/reflect/math_traits.h"
 #include "engine/reflect/type_builder.h"
-#include "engine/scene/ref_field.h"
 #include "engine/runtime/time.h"
 #include "engine/scene/instantiate.h"
 #include "engine/scene/object.h"
+#include "engine/scene/ref_field.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "foundation/reference_mapper.h"
@@ -80,8 +80,9 @@ void Customer::AddCustomerNeeds(const CustomerNeeds& need) {
     case CustomerNeedsType::BuyingAdditionalItem: {
         if (need.item.ItemType().empty())
             return;
-        const bool listed = std::any_of(_listAdditionalNeeds.begin(), _listAdditionalNeeds.end(),
-                                        [&](const CustomerNeeds& n) { return n.type == need.type && n.item == need.item; });
+        const bool listed =
+            std::any_of(_listAdditionalNeeds.begin(), _listAdditionalNeeds.end(),
+                        [&](const CustomerNeeds& n) { return n.type == need.type && n.item == need.item; });
         if (!listed)
             _listAdditionalNeeds.push_back(need);
         return;
@@ -142,7 +143,8 @@ void Customer::UpdateEvent() {
         _receivedItems = true;
     }
     if (!ItemReceiver_Cashier::CashierInstance() || _isBrowser)
-        _miscItems = static_cast<DraggableMiscType>(static_cast<int>(_miscItems) & ~static_cast<int>(DraggableMiscType::Receipt));
+        _miscItems = static_cast<DraggableMiscType>(static_cast<int>(_miscItems) &
+                                                    ~static_cast<int>(DraggableMiscType::Receipt));
     if (_cartSkins.IsSet())
         Kestrov::EngineExtension::SceneObjectUtils::SetSceneObjectActive(_cartSkins, !_isBrowser);
 }

@@ -128,7 +128,7 @@ TEST_F(CustomersTest, AddsNeedsByKind) {
     customer->AddCustomerNeeds(need(CustomerNeedsType::OutOfStockItem, GoodsItem("MILK", 1))); // same goods
     customer->AddCustomerNeeds(need(CustomerNeedsType::OverpricedItem, milk));                 // another kind
     customer->AddCustomerNeeds(need(CustomerNeedsType::OutOfStockItem, GoodsItem("milk", 2))); // another level
-    customer->AddCustomerNeeds(need(CustomerNeedsType::BuyingAdditionalItem, GoodsItem()));   // no goods
+    customer->AddCustomerNeeds(need(CustomerNeedsType::BuyingAdditionalItem, GoodsItem()));    // no goods
     customer->AddCustomerNeeds(need(CustomerNeedsType::BagType, {}, BagType::Plastic));
     customer->AddCustomerNeeds(need(CustomerNeedsType::BagType, {}, BagType::Plastic));
     customer->AddCustomerNeeds(need(CustomerNeedsType::BagType, {}, BagType::None));

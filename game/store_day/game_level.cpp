@@ -2,9 +2,9 @@
 
 #include "engine/reflect/math_traits.h"
 #include "engine/reflect/type_builder.h"
-#include "engine/scene/ref_field.h"
 #include "engine/runtime/time.h"
 #include "engine/scene/object.h"
+#include "engine/scene/ref_field.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "foundation/routine_utils.h"
@@ -128,15 +128,15 @@ bool GameLevel::IsGameFinished() const {
 }
 
 std::int32_t GameLevel::CustomerBuyerCount() const {
-    return static_cast<std::int32_t>(std::count_if(_customersQueue.begin(), _customersQueue.end(), [](const engine::Ref<Customer>& c) {
-        return c.IsAlive() && !c->IsBrowser();
-    }));
+    return static_cast<std::int32_t>(
+        std::count_if(_customersQueue.begin(), _customersQueue.end(),
+                      [](const engine::Ref<Customer>& c) { return c.IsAlive() && !c->IsBrowser(); }));
 }
 
 std::int32_t GameLevel::CustomerBrowserCount() const {
-    return static_cast<std::int32_t>(std::count_if(_customersQueue.begin(), _customersQueue.end(), [](const engine::Ref<Customer>& c) {
-        return c.IsAlive() && c->IsBrowser();
-    }));
+    return static_cast<std::int32_t>(
+        std::count_if(_customersQueue.begin(), _customersQueue.end(),
+                      [](const engine::Ref<Customer>& c) { return c.IsAlive() && c->IsBrowser(); }));
 }
 
 engine::Ref<Customer> GameLevel::CurrentCustomer() const {
@@ -215,12 +215,11 @@ void GameLevel::Start() {
     if (_cashier.IsAlive())
         _cashier->SetCurrentLevel(engine::Ref<GameLevel>(this));
     const engine::Ref<GameLevel> self(this);
-    StartRoutine(Kestrov::EngineExtension::RoutineUtils::WaitUntil(
-        [] { return GameManager::IsInitialized(); },
-        [self] {
-            if (self.IsAlive())
-                self->SetUp();
-        }));
+    StartRoutine(Kestrov::EngineExtension::RoutineUtils::WaitUntil([] { return GameManager::IsInitialized(); },
+                                                                   [self] {
+                                                                       if (self.IsAlive())
+                                                                           self->SetUp();
+                                                                   }));
 }
 
 void GameLevel::SetUp() {

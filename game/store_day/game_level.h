@@ -17,11 +17,11 @@
 // - On a customer-count day with nothing in stock (every draw would be a browser), buyers still come:
 //   they find nothing, and the day can reach its count.
 
+#include "engine/base/event.h"
 #include "engine/math/vector3.h"
 #include "engine/reflect/fwd.h"
 #include "engine/scene/behaviour.h"
 #include "engine/scene/ref.h"
-#include "engine/base/event.h"
 #include "foundation/fixed_updater.h"
 #include "foundation/serialized_nullable_struct.h"
 #include "game/core/game_level_hooks.h"

@@ -85,9 +85,9 @@ engine::Ref<Customer> GameLevel::SpawnNewCustomer(const std::vector<engine::Ref<
         cart->SetAllowDropBagAndCash(false);
 
     const engine::Vector3 start = CustomerStartPos()->position();
-    customer->SetTargetPosition(isBuyer ? start + engine::Vector3::up * (kLineSpacing * static_cast<float>(
-                                                                                         customer->Index() - customerIndex))
-                                        : start);
+    customer->SetTargetPosition(
+        isBuyer ? start + engine::Vector3::up * (kLineSpacing * static_cast<float>(customer->Index() - customerIndex))
+                : start);
     customer->MoveToPositionNow();
     customer->SetIsBrowser(!isBuyer);
     customer->SetSatisfactionTime(GameManager::GetCustomerSatistfactionTime(this));
@@ -240,8 +240,8 @@ bool GameLevel::ProgressQueue() {
         } else if (customer->IsDone()) {
             target = finish;
         } else {
-            target = wait + engine::Vector3::up * (kLineSpacing * static_cast<float>(static_cast<std::int32_t>(i) -
-                                                                                    currentPosition - 1));
+            target = wait + engine::Vector3::up *
+                                (kLineSpacing * static_cast<float>(static_cast<std::int32_t>(i) - currentPosition - 1));
         }
         customer->SetTargetPosition(target);
     }

@@ -2,17 +2,23 @@
 #include "engine/scene/object.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
+#include "foundation/vector_utilities.h"
 #include "game/core/player_data_utils.h"
 #include "game/store_day/bag_slots.h"
+#include "game/store_day/checkout_station.h"
 #include "game/store_day/customer.h"
+#include "game/store_day/draggable_bag.h"
 #include "game/store_day/draggable_goods.h"
 #include "game/store_day/draggable_payment.h"
 #include "game/store_day/game_level.h"
+#include "game/store_day/item_receiver_bag.h"
 #include "game/store_day/item_receiver_cashier.h"
+#include "game/store_day/item_receiver_conveyor_belt.h"
 #include "game/store_day/item_receiver_customer.h"
 #include "game/store_day/item_receiver_scale.h"
 #include "game/store_day/item_receiver_trash_can.h"
 #include "game/store_day/level_test_fixture.h"
+#include "game/store_day/npc.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -55,7 +61,7 @@ TEST_F(LevelTest, RunsThroughItsStatesAndKeepsTheTimerOnlyWhenResumed) {
     level.StopGame();
     EXPECT_TRUE(level.IsGameFinished());
     EXPECT_FALSE(GameLevel::IsInMiddleOfPlaying());
-    level.StopGame(); // stays Interrupted
+    level.StopGame();  // stays Interrupted
     level.StartGame(); // a new start restarts the timer
     EXPECT_EQ(level.CurrentTimer(), 0.0f);
     level.PauseGame();
@@ -63,13 +69,12 @@ TEST_F(LevelTest, RunsThroughItsStatesAndKeepsTheTimerOnlyWhenResumed) {
     EXPECT_EQ(level.CurrentGameState(), GameState::Paused);
     level.sceneObject().SetActive(false); // disabled mid-day
     EXPECT_FALSE(GameLevel::Instance());
-    EXPECT_THAT(StateChanges(),
-                ElementsAre(Pair(GameState::NotStarted, GameState::NotStarted),
-                            Pair(GameState::NotStarted, GameState::Started), Pair(GameState::Started, GameState::Paused),
-                            Pair(GameState::Paused, GameState::Started),
-                            Pair(GameState::Started, GameState::Interrupted),
-                            Pair(GameState::Interrupted, GameState::Started), Pair(GameState::Started, GameState::Paused),
-                            Pair(GameState::Paused, GameState::Interrupted)));
+    EXPECT_THAT(
+        StateChanges(),
+        ElementsAre(Pair(GameState::NotStarted, GameState::NotStarted), Pair(GameState::NotStarted, GameState::Started),
+                    Pair(GameState::Started, GameState::Paused), Pair(GameState::Paused, GameState::Started),
+                    Pair(GameState::Started, GameState::Interrupted), Pair(GameState::Interrupted, GameState::Started),
+                    Pair(GameState::Started, GameState::Paused), Pair(GameState::Paused, GameState::Interrupted)));
 }
 
 TEST_F(LevelTest, EndsByTimerOrByServedBuyersAndOtherwiseNever) {
@@ -81,8 +86,10 @@ TEST_F(LevelTest, EndsByTimerOrByServedBuyersAndOtherwiseNever) {
         bool ends;
     };
     const Case cases[] = {
-        {5.0f, std::nullopt, 0, 4.9, false}, {5.0f, std::nullopt, 0, 5.05, true},
-        {std::nullopt, 3, 2, 30.0, false},   {std::nullopt, 3, 3, 0.1, true},
+        {5.0f, std::nullopt, 0, 4.9, false},
+        {5.0f, std::nullopt, 0, 5.05, true},
+        {std::nullopt, 3, 2, 30.0, false},
+        {std::nullopt, 3, 3, 0.1, true},
         {std::nullopt, std::nullopt, 99, 30.0, false},
     };
     StartDay();
@@ -143,7 +150,7 @@ TEST_F(LevelTest, AChargeBeyondTheCoinsIsTakenWholeAndSavedAtOnce) {
     Step();
     const StageStatistics& stats = level.StageStatistics();
     const double charge = stats.DailyBill + 2.0 * 100.0 * static_cast<double>(0.1f);
-    EXPECT_GT(charge, 100.0 * 0.1 * 2.0); // the tax counts twice
+    EXPECT_GT(charge, 100.0 * 0.1 * 2.0);      // the tax counts twice
     EXPECT_DOUBLE_EQ(Coins(), 100.0 - charge); // what the statistics show is what was taken
     EXPECT_DOUBLE_EQ(stats.TotalProfit(), Coins());
     // The file holds the charge without waiting for the next save.
@@ -296,6 +303,136 @@ TEST_F(LevelTest, OnlyTheCurrentCustomerLosesSatisfactionOnceItIsUnlocked) {
     Run(2.0, 0.1);
     EXPECT_NEAR(first->CurrentSatisfaction(), firstBefore - 2.0f / first->SatisfactionTime(), 1e-4f);
     EXPECT_FLOAT_EQ(second->CurrentSatisfaction(), secondBefore);
+}
+
+} // namespace
+} // namespace Velmont::Stockvale::testing
+
+namespace Velmont::Stockvale::testing {
+namespace {
+
+// The checkout of the current customer with the player's part done directly on the receivers.
+class CheckoutFlowTest : public LevelTest {
+protected:
+    // Runs until the current buyer has unloaded its cart and waits at the cash register point.
+    Ref<Customer> CurrentBuyerAtTheRegister() {
+        GameLevel& level = *_day.level;
+        Ref<Customer> customer;
+        EXPECT_TRUE(StepUntil([&] {
+            customer = level.CurrentCustomer();
+            return customer && !customer->IsBrowser() && customer->CartAndWallet()->AllowDropBagAndCash();
+        }));
+        return customer;
+    }
+    // A plastic bag from the dispenser, open on the holder, holding every goods item in play
+    // (marked for its price as the scanner would).
+    Ref<ItemReceiver_Bag> PackEverything() {
+        ItemReceiverPointerData tap;
+        tap.clickWorldPos = CheckoutStationLayout::kPlasticSlot;
+        _station.bagSlots->OnTouchDown(tap);
+        Run(1.2, 0.05);
+        const Ref<ItemReceiver_Bag> bag = ItemDragReceiver::Find<ItemReceiver_Bag>();
+        EXPECT_TRUE(bag && bag->IsBagOpenned());
+        for (const Ref<DraggableGoods>& goods : DraggableItem::FindAll<DraggableGoods>()) {
+            if (!goods->Draggable())
+                continue;
+            goods->SetIsMarkedForPrice(true);
+            bag->DropAndAddItem(goods);
+        }
+        return bag;
+    }
+    static std::vector<Ref<DraggablePayment>> Payments() { return DraggableItem::FindAll<DraggablePayment>(); }
+};
+
+TEST_F(CheckoutFlowTest, APassedBagCheckClosesTheBagAndPricesThePaymentAtOneAndAHalfBills) {
+    SetFinalLevel(1); // day 2: the cash register is unlocked
+    StartDay();
+    _day.level->StartGame();
+    const Ref<Customer> customer = CurrentBuyerAtTheRegister();
+    ASSERT_TRUE(customer);
+    EXPECT_EQ(customer->TargetPosition(), _day.level->CustomerCashierPos()->position());
+    const Ref<ItemReceiver_Bag> bag = PackEverything();
+    _day.cashier->SetCurrentBill(20.0);
+    Step();
+    EXPECT_TRUE(bag->IsBagClosed());
+    const std::vector<Ref<DraggablePayment>> payments = Payments();
+    ASSERT_EQ(payments.size(), 1u);
+    EXPECT_DOUBLE_EQ(payments[0]->Price(), 30.0);
+    EXPECT_EQ(payments[0]->PaymentType(), PaymentType::Bill); // no card terminal before day 9
+    EXPECT_FALSE(payments[0]->IsFinished());
+    EXPECT_EQ(payments[0]->transform().position(), customer->PaymentOutput()->position());
+    EXPECT_FALSE(customer->DonePayment());
+}
+
+TEST_F(CheckoutFlowTest, BeforeTheCashRegisterIsUnlockedTheBagCheckSettlesThePayment) {
+    StartDay(); // day 1
+    _day.level->StartGame();
+    const Ref<Customer> customer = CurrentBuyerAtTheRegister();
+    ASSERT_TRUE(customer);
+    PackEverything();
+    Step();
+    EXPECT_TRUE(customer->DonePayment());
+    EXPECT_TRUE(Payments().empty());
+    // Handing over the bag serves the customer: it is counted, tipped and sent to the exit.
+    const Ref<ItemReceiver_Bag> bag = ItemDragReceiver::Find<ItemReceiver_Bag>();
+    customer->CartAndWallet()->DropAndAddItem(bag->DraggableFeature());
+    Step();
+    const StageStatistics& stats = _day.level->StageStatistics();
+    EXPECT_EQ(stats.CustomersDoneCount, 1);
+    EXPECT_DOUBLE_EQ(stats.TipsCollected, 1.0); // Happy
+    EXPECT_EQ(customer->TargetPosition(), _day.level->CustomerFinishPos()->position());
+    EXPECT_FALSE(customer->CartAndWallet()->AllowDropBagAndCash());
+    EXPECT_EQ(_day.level->CurrentGameState(), GameState::Finished); // day 1 ends with its one buyer
+}
+
+TEST_F(CheckoutFlowTest, ASpoiledGoodsItemInPlayOrASummonedWorkerKeepsAServedCustomerAtTheCounter) {
+    StartDay();
+    GameLevel& level = *_day.level;
+    const Ref<NotificationWorker> worker = engine::SceneObject::Create("Worker")->AddComponent<NotificationWorker>();
+    level.SetWorker(worker);
+    level.StartGame();
+    const Ref<Customer> customer = CurrentBuyerAtTheRegister();
+    ASSERT_TRUE(customer);
+    PackEverything();
+    Step();
+    const Ref<DraggableGoods> spoiled = engine::Instantiate(level.GoodsItemTemplate());
+    spoiled->SetItem(GoodsItem("milk", 1));
+    spoiled->SetIsSpoil(true);
+    worker->SetIsPanic(true);
+    customer->CartAndWallet()->DropAndAddItem(ItemDragReceiver::Find<ItemReceiver_Bag>()->DraggableFeature());
+    Run(0.5, 0.05);
+    ASSERT_TRUE(customer->IsDone());
+    EXPECT_EQ(customer->TargetPosition(), level.CustomerCashierPos()->position()); // the spoiled goods
+    engine::Object::Destroy(spoiled->sceneObject());                               // thrown away
+    Run(0.5, 0.05);
+    EXPECT_EQ(customer->TargetPosition(), level.CustomerCashierPos()->position()); // the worker in panic
+    EXPECT_EQ(level.StageStatistics().CustomersDoneCount, 0);
+    worker->SetIsPanic(false);
+    Step();
+    EXPECT_EQ(level.StageStatistics().CustomersDoneCount, 1);
+    EXPECT_EQ(customer->TargetPosition(), level.CustomerFinishPos()->position());
+}
+
+TEST_F(CheckoutFlowTest, UnloadsOneGoodsItemPerFrameOnceTheCustomerIsAtTheCheckout) {
+    StartDay();
+    GameLevel& level = *_day.level;
+    level.StartGame();
+    Ref<Customer> customer;
+    ASSERT_TRUE(StepUntil([&] {
+        customer = level.CurrentCustomer();
+        return customer && customer->CartAndWallet()->ListStoringItems().size() < customer->ListItems().size();
+    }));
+    const std::size_t total = customer->ListItems().size();
+    ASSERT_GE(total, 2u);
+    EXPECT_EQ(customer->CartAndWallet()->ListStoringItems().size(), total - 1);
+    EXPECT_TRUE(Kestrov::EngineExtension::VectorUtilities::IsReachedPosition(
+        customer->transform().position(), level.CustomerCheckoutPos()->position(), level.CustomerReachedDistance()));
+    const std::vector<Ref<DraggableItem>>& belt = level.ConveyorBelt()->ListStoringItems();
+    EXPECT_EQ(belt.size(), 1u);
+    EXPECT_TRUE(belt[0]->Draggable());
+    Step();
+    EXPECT_LE(customer->CartAndWallet()->ListStoringItems().size(), total - 1);
+    EXPECT_GE(customer->CartAndWallet()->ListStoringItems().size(), total - 2);
 }
 
 } // namespace

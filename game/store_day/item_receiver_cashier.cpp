@@ -2,10 +2,10 @@
 
 #include "engine/reflect/math_traits.h"
 #include "engine/reflect/type_builder.h"
-#include "engine/scene/ref_field.h"
 #include "engine/runtime/time.h"
 #include "engine/scene/instantiate.h"
 #include "engine/scene/object.h"
+#include "engine/scene/ref_field.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "engine/ui/text.h"

@@ -3,8 +3,8 @@
 #include "engine/base/random.h"
 #include "engine/reflect/math_traits.h"
 #include "engine/reflect/type_builder.h"
-#include "engine/scene/ref_field.h"
 #include "engine/scene/object.h"
+#include "engine/scene/ref_field.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "game/core/utils.h"
@@ -103,7 +103,8 @@ void ItemReceiver_Customer::AddItem(const engine::Ref<DraggableItem>& item) {
             if (needs[i].type != CustomerNeedsType::BagType)
                 continue;
             const bool matches = bag && needs[i].bagType == bag->BagType();
-            customer->MarkCustomerNeedsDone(static_cast<std::int32_t>(i), matches ? NeedsState::Done : NeedsState::Failed);
+            customer->MarkCustomerNeedsDone(static_cast<std::int32_t>(i),
+                                            matches ? NeedsState::Done : NeedsState::Failed);
             if (!matches) {
                 if (const engine::Ref<GameLevel> level = GameLevel::Instance())
                     ++level->StageStatistics().WrongBagCount;

@@ -3,10 +3,9 @@
 #include "engine/anim/animator.h"
 #include "engine/math/quaternion.h"
 #include "engine/reflect/math_traits.h"
-#include "engine/reflect/math_traits.h"
 #include "engine/reflect/type_builder.h"
-#include "engine/scene/ref_field.h"
 #include "engine/runtime/time.h"
+#include "engine/scene/ref_field.h"
 #include "engine/scene/transform.h"
 #include "foundation/motion_tracker.h"
 

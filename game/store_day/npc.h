@@ -78,7 +78,9 @@ public:
     virtual const std::string& AnimationName_Panic() const { return _animationName_Panic; }
     virtual void SetAnimationName_Panic(std::string value) { _animationName_Panic = std::move(value); }
     virtual const std::string& AnimationName_PanicMoveRight() const { return _animationName_PanicMoveRight; }
-    virtual void SetAnimationName_PanicMoveRight(std::string value) { _animationName_PanicMoveRight = std::move(value); }
+    virtual void SetAnimationName_PanicMoveRight(std::string value) {
+        _animationName_PanicMoveRight = std::move(value);
+    }
     virtual bool IsPanic() const { return _isPanic; }
     // Raises OnPanic when the value changes.
     virtual void SetIsPanic(bool value);
