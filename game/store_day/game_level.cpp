@@ -71,8 +71,10 @@ void GameLevel::Reflect(engine::TypeBuilder<GameLevel>& type) {
         .Field("_currentTimer", &GameLevel::_currentTimer)
         .Field("_customersQueue", &GameLevel::_customersQueue)
         .Field("_stageStatistics", &GameLevel::_stageStatistics)
+        .Field("_listWillSpawnEvents", &GameLevel::_listWillSpawnEvents)
         .Field("_isGameInitialized", &GameLevel::_isGameInitialized)
-        .Field("_isInPlayArea", &GameLevel::_isInPlayArea);
+        .Field("_isInPlayArea", &GameLevel::_isInPlayArea)
+        .Method("HandleRandomAction", &GameLevel::HandleRandomAction);
 }
 
 engine::Ref<GameLevel> GameLevel::Instance() {
@@ -245,11 +247,9 @@ void GameLevel::SetUp() {
         ItemDragReceiverUtils::SetUnlockState(_trashCan, GameManager::HasTrashCan());
         if (_bagSlot.IsAlive() && !GameManager::HasMultipleBags())
             _bagSlot->SetAllowedBagType(BagType::Plastic);
-        const LevelEventSchedule& events = LevelEventHooks::Schedule();
-        if (events.clear)
-            events.clear(*this);
-        if (level >= settings->EventStartAtLevel() && events.build)
-            events.build(*this);
+        _listWillSpawnEvents.clear();
+        if (level >= settings->EventStartAtLevel())
+            BuildRandomEventSchedule(level);
     }
 
     std::erase_if(_listFloors, [](const engine::Ref<engine::SceneObject>& floor) { return !floor.IsAlive(); });
@@ -275,19 +275,15 @@ void GameLevel::Update() {
         if ((total.has_value() && _currentTimer >= *total) ||
             (count.has_value() && _stageStatistics.CustomersDoneCount >= *count))
             EndOfDay();
-        const LevelEventSchedule& events = LevelEventHooks::Schedule();
-        if (events.countdown)
-            events.countdown(*this, ready);
+        CountdownRandomEvent(ready);
         RemoveDepartedCustomers();
-        if (IsWorkerSummoned() && !StoreDayScreenHooks::LevelEvent() && events.sendWorkerBack)
-            events.sendWorkerBack(*this);
+        if (IsWorkerSummoned() && !GameLevelEvent::Instance())
+            ReturnWorker();
     }
 
-    if (const engine::Ref<ILevelEvent> event = StoreDayScreenHooks::LevelEvent()) {
-        if (event->IsDone() || IsGameFinished()) {
-            if (const engine::Ref<engine::Component> component = event.As<engine::Component>())
-                engine::Object::Destroy(component->sceneObject());
-        }
+    if (const engine::Ref<GameLevelEvent> event = GameLevelEvent::Instance()) {
+        if (event->IsDone() || IsGameFinished())
+            engine::Object::Destroy(event->sceneObject());
     } else if (!_isInPlayArea) {
         if (const engine::Ref<IItemMoverState> mover = StoreDayScreenHooks::ItemMover(); mover && !mover->HoldsItem()) {
             _isInPlayArea = true;

@@ -26,6 +26,7 @@
 #include "foundation/serialized_nullable_struct.h"
 #include "game/core/game_level_hooks.h"
 #include "game/core/goods_item.h"
+#include "game/store_day/game_level_event.h"
 #include "game/store_day/stage_statistics.h"
 
 #include <cstdint>
@@ -146,6 +147,15 @@ public:
     void SwitchToSortArea();
     void AddIncome(double income);
 
+    // --- Random events (game_level_events.cpp) ---
+    // The day's schedule, first entry next.
+    std::vector<EventSpawning>& ListWillSpawnEvents() noexcept { return _listWillSpawnEvents; }
+    // Instantiates the event (nothing for a missing template), summons the worker when the event asks
+    // for it, and resets the idle hints.
+    void SpawnRandomEvent(const engine::Ref<GameLevelEvent>& eventTemplate);
+    // Moves the camera to the live event's area and opens its game; nothing without an event.
+    void HandleRandomAction();
+
 protected:
     void OnEnable() override;
     void Start() override;
@@ -173,6 +183,12 @@ private:
     void RemoveDepartedCustomers();
     void SkipGoneCurrentCustomer();
     std::int32_t NextCustomerIndex() { return startCustomerIndex++; }
+    // --- Random events (game_level_events.cpp) ---
+    void BuildRandomEventSchedule(std::int32_t level);
+    // The first entry counts down while no event is alive and spawns once due on a ready frame.
+    void CountdownRandomEvent(bool ready);
+    void SummonWorker();
+    void ReturnWorker();
 
     engine::Ref<engine::Transform> _customerStartPos;
     engine::Ref<engine::Transform> _customerWaitPos;
@@ -203,6 +219,7 @@ private:
     std::int32_t customerIndex = 0;
     std::int32_t startCustomerIndex = 0;
     Velmont::Stockvale::StageStatistics _stageStatistics;
+    std::vector<EventSpawning> _listWillSpawnEvents;
     bool _isGameInitialized = false;
     bool _isInPlayArea = true;
     Kestrov::Utilities::FixedUpdater customerSpawner;

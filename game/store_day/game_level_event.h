@@ -8,7 +8,6 @@
 // Choices:
 // - PlayTutorial hands the idle-hint runner a step the event owns (the steps are built on the
 //   screens' tutorial base, above this library), or none; the runner never owns it.
-// - The event stands for the level's "running event" hook (ILevelEvent) while it is enabled.
 
 #include "engine/reflect/fwd.h"
 #include "engine/scene/ref.h"
@@ -65,8 +64,6 @@ public:
 protected:
     GameLevelEvent();
 
-    void OnEnableEvent() override {}
-    void OnDisableEvent() override {}
     virtual void UpdateEvent() {}
     virtual void LateUpdateEvent() {}
 

@@ -11,6 +11,7 @@
 #include "game/store_day/draggable_goods.h"
 #include "game/store_day/draggable_payment.h"
 #include "game/store_day/game_level.h"
+#include "game/store_day/game_level_event.h"
 #include "game/store_day/item_receiver_bag.h"
 #include "game/store_day/item_receiver_cashier.h"
 #include "game/store_day/item_receiver_conveyor_belt.h"
@@ -398,6 +399,13 @@ TEST_F(CheckoutFlowTest, ASpoiledGoodsItemInPlayOrASummonedWorkerKeepsAServedCus
     const Ref<DraggableGoods> spoiled = engine::Instantiate(level.GoodsItemTemplate());
     spoiled->SetItem(GoodsItem("milk", 1));
     spoiled->SetIsSpoil(true);
+    // The worker is summoned by a live event; without one the level sends it back at once.
+    struct RunningEvent : GameLevelEvent {
+        bool IsInPlayArea() const override { return true; }
+        void SetIsInPlayArea(bool) override {}
+        bool IsGameDone() const override { return false; }
+    };
+    engine::SceneObject::Create("Event")->AddComponent<RunningEvent>();
     worker->SetIsPanic(true);
     customer->CartAndWallet()->DropAndAddItem(ItemDragReceiver::Find<ItemReceiver_Bag>()->DraggableFeature());
     Run(0.5, 0.05);

@@ -13,7 +13,6 @@ struct Hooks {
     StoreDayScreenHooks::Provider<IInventoryScreen> inventory;
     StoreDayScreenHooks::Provider<ICashierPanels> cashierPanels;
     StoreDayScreenHooks::Provider<IItemMoverState> itemMover;
-    StoreDayScreenHooks::Provider<ILevelEvent> levelEvent;
 };
 
 Hooks& State() {
@@ -53,10 +52,6 @@ void StoreDayScreenHooks::SetItemMover(Provider<IItemMoverState> provider) {
     State().itemMover = std::move(provider);
 }
 
-void StoreDayScreenHooks::SetLevelEvent(Provider<ILevelEvent> provider) {
-    State().levelEvent = std::move(provider);
-}
-
 bool StoreDayScreenHooks::IsShowingPictureTutorial() {
     const engine::Ref<IPictureTutorialState> state = Current(State().pictureTutorial);
     return state && state->IsShowingTutorial();
@@ -75,42 +70,8 @@ engine::Ref<IItemMoverState> StoreDayScreenHooks::ItemMover() {
     return Current(State().itemMover);
 }
 
-engine::Ref<ILevelEvent> StoreDayScreenHooks::LevelEvent() {
-    return Current(State().levelEvent);
-}
-
 void StoreDayScreenHooks::ResetForTesting() {
     State() = Hooks();
-}
-
-} // namespace Velmont::Stockvale
-
-namespace Velmont::Stockvale {
-
-namespace {
-
-LevelEventSchedule& EventSchedule() {
-    static LevelEventSchedule schedule;
-    static const bool registered = [] {
-        engine::StaticResets::Add("Velmont.Stockvale.LevelEventHooks", [] { LevelEventHooks::ResetForTesting(); });
-        return true;
-    }();
-    (void)registered;
-    return schedule;
-}
-
-} // namespace
-
-void LevelEventHooks::SetSchedule(LevelEventSchedule schedule) {
-    EventSchedule() = std::move(schedule);
-}
-
-const LevelEventSchedule& LevelEventHooks::Schedule() {
-    return EventSchedule();
-}
-
-void LevelEventHooks::ResetForTesting() {
-    EventSchedule() = LevelEventSchedule();
 }
 
 } // namespace Velmont::Stockvale

@@ -1,10 +1,10 @@
 #pragma once
 // What the store day's level, customers and cash register read of parts built on top of them: the
 // picture-tutorial queue (is one showing), the inventory screen (is it shown), the HUD's change and
-// card panels, the item mover (does it hold an item) and the running random level event. Each later
-// part sets a provider giving its current instance; until then the answers are those of "none
-// exists": no tutorial shows, the inventory screen is hidden, no HUD (a payment is settled at once),
-// no item mover, no event.
+// card panels and the item mover (does it hold an item). Each later part sets a provider giving its
+// current instance; until then the answers are those of "none exists": no tutorial shows, the
+// inventory screen is hidden, no HUD (a payment is settled at once), no item mover. The random level
+// events are this library's own (GameLevelEvent), so the level reads them directly.
 //
 // Choices (as StoreDayHooks): providers of Refs, so a destroyed instance counts as none; reset
 // between tests through engine::StaticResets.
@@ -48,13 +48,6 @@ public:
     virtual bool HoldsItem() const = 0;
 };
 
-// GameLevelEvent.Instance.
-class ILevelEvent {
-public:
-    virtual ~ILevelEvent() = default;
-    virtual bool IsDone() const = 0;
-};
-
 class StoreDayScreenHooks {
 public:
     template <class T>
@@ -67,40 +60,13 @@ public:
     static void SetInventoryScreen(Provider<IInventoryScreen> provider);
     static void SetCashierPanels(Provider<ICashierPanels> provider);
     static void SetItemMover(Provider<IItemMoverState> provider);
-    static void SetLevelEvent(Provider<ILevelEvent> provider);
 
     static bool IsShowingPictureTutorial();
     static bool IsInventoryScreenShown();
     // The HUD, or none.
     static engine::Ref<ICashierPanels> CashierPanels();
     static engine::Ref<IItemMoverState> ItemMover();
-    // The running level event, or none.
-    static engine::Ref<ILevelEvent> LevelEvent();
 
-    static void ResetForTesting();
-};
-
-} // namespace Velmont::Stockvale
-
-namespace Velmont::Stockvale {
-
-class GameLevel;
-
-// The level's random events: the schedule built at set-up, the countdown run each frame with the
-// ready flag, and the return of a summoned worker once no event runs. Until provided there are no
-// events: nothing is scheduled and nothing counts down.
-struct LevelEventSchedule {
-    std::function<void(GameLevel&)> build;
-    std::function<void(GameLevel&)> clear;
-    std::function<void(GameLevel&, bool ready)> countdown;
-    std::function<void(GameLevel&)> sendWorkerBack;
-};
-
-class LevelEventHooks {
-public:
-    LevelEventHooks() = delete;
-    static void SetSchedule(LevelEventSchedule schedule);
-    static const LevelEventSchedule& Schedule();
     static void ResetForTesting();
 };
 
