@@ -10,6 +10,7 @@
 #include "game/screens/settings_ui.h"
 #include "game/screens/simple_skeleton_ui_controller.h"
 #include "game/screens/tutorial_actions.h"
+#include "game/screens/tutorial_ui_manager.h"
 #include "game/screens/tutorial_types.h"
 #include "game/store_day/item_mover.h"
 #include "game/store_day/store_day_types.h"
@@ -35,6 +36,9 @@ void RegisterScreensTypes(engine::TypeRegistry& registry) {
     registry.Register<SettingsUI>("SettingsUI");
     registry.Register<LoadingUI>("LoadingUI");
     registry.Register<SimpleSkeletonUIController>("SimpleSkeletonUIController");
+    registry.Register<TutorialUIManager>("TutorialUIManager");
+    // The picture-tutorial queue needs no manager in the scene.
+    TutorialUIManager::ProvideHooks();
 }
 
 } // namespace Velmont
