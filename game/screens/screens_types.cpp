@@ -1,7 +1,10 @@
 #include "game/screens/screens_types.h"
 
 #include "engine/reflect/type_registry.h"
+#include "game/screens/cashier_game_ui.h"
+#include "game/screens/gameplay_ui.h"
 #include "game/screens/inventory_ui.h"
+#include "game/screens/money_display.h"
 #include "game/screens/inventory_ui_card.h"
 #include "game/screens/inventory_ui_item_info.h"
 #include "game/screens/inventory_ui_item_power_up_display.h"
@@ -11,6 +14,7 @@
 #include "game/screens/simple_skeleton_ui_controller.h"
 #include "game/screens/tutorial_actions.h"
 #include "game/screens/tutorial_ui_manager.h"
+#include "game/screens/win_lose_ui.h"
 #include "game/screens/tutorial_types.h"
 #include "game/store_day/item_mover.h"
 #include "game/store_day/store_day_types.h"
@@ -37,6 +41,11 @@ void RegisterScreensTypes(engine::TypeRegistry& registry) {
     registry.Register<LoadingUI>("LoadingUI");
     registry.Register<SimpleSkeletonUIController>("SimpleSkeletonUIController");
     registry.Register<TutorialUIManager>("TutorialUIManager");
+    registry.Register<MoneyDisplay>("MoneyDisplay");
+    registry.Register<ButtonMoneyDisplay>("ButtonMoneyDisplay");
+    registry.Register<CashierGameUI>("CashierGameUI");
+    registry.Register<GameplayUI>("GameplayUI");
+    registry.Register<WinLoseUI>("WinLoseUI");
     // The picture-tutorial queue needs no manager in the scene.
     TutorialUIManager::ProvideHooks();
 }
