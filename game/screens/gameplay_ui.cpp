@@ -191,12 +191,16 @@ void GameplayUI::Start() {
 }
 
 engine::Routine GameplayUI::StartUp(engine::Ref<GameplayUI> self) {
-    co_await engine::WaitUntil{[] { return GameManager::IsInitialized(); }};
+    // Waits are plain loops over NextFrame: an awaited WaitUntil whose predicate holds a Ref crashed
+    // inside loops under gcc 12.
+    while (!GameManager::IsInitialized())
+        co_await engine::NextFrame{};
     if (!self.IsAlive())
         co_return;
     if (self->_goalUI.IsAlive() && GameManager::CurrentProfitGoal() > 0.0) {
         self->_goalUI->SetIsShown(true);
-        co_await engine::WaitUntil{[self] { return !self.IsAlive() || self->_shownGoal; }};
+        while (self.IsAlive() && !self->_shownGoal)
+            co_await engine::NextFrame{};
         if (!self.IsAlive())
             co_return;
     }
@@ -214,7 +218,8 @@ engine::Routine GameplayUI::StartUp(engine::Ref<GameplayUI> self) {
                 seen.push_back(guid);
             TutorialUIManager::ShowTutorial(guid);
             co_await engine::NextFrame{};
-            co_await engine::WaitWhile{[] { return TutorialUIManager::IsShowingTutorial(); }};
+            while (TutorialUIManager::IsShowingTutorial())
+                co_await engine::NextFrame{};
         }
     }
     if (const engine::Ref<GameLevel> level = GameLevel::Instance())
@@ -253,6 +258,21 @@ void GameplayUI::Update() {
     SetActive(_emptyStorageIcon, GameManager::GlobalPlayerData().ItemTypeHasStockCount() <= 0);
 }
 
+engine::Routine GameplayUI::PresentCards(engine::Ref<GameplayUI> self, std::vector<GoodsItem> goods,
+                                         engine::Ref<UIBase> card, engine::Ref<engine::TextGraphic> text,
+                                         engine::Ref<engine::Image> image) {
+    for (const GoodsItem& item : goods) {
+        PresentGoods(item, text, image);
+        Show(card, true);
+        while (self.IsAlive() && !self->_nextReward)
+            co_await engine::NextFrame{};
+        if (!self.IsAlive())
+            co_return;
+        Show(card, false);
+        self->_nextReward = false;
+    }
+}
+
 engine::Routine GameplayUI::ShowUnlockAndDoNext(engine::Ref<GameplayUI> self, std::function<void()> action) {
     self->_nextReward = false;
     const PlayerData& record = GameManager::GlobalPlayerData();
@@ -275,24 +295,13 @@ engine::Routine GameplayUI::ShowUnlockAndDoNext(engine::Ref<GameplayUI> self, st
             available.push_back(row.Item());
         }
     }
-    const struct {
-        const std::vector<GoodsItem>& goods;
-        engine::Ref<UIBase> card;
-        engine::Ref<engine::TextGraphic> text;
-        engine::Ref<engine::Image> image;
-    } rounds[] = {{unlocked, self->_rewardUI, self->_textItemUnlock, self->_imageItemReward},
-                  {available, self->_AvailableUI, self->_textAvailableItemUnlock, self->_imageAvailableItemReward}};
-    for (const auto& round : rounds) {
-        for (const GoodsItem& goods : round.goods) {
-            PresentGoods(goods, round.text, round.image);
-            Show(round.card, true);
-            co_await engine::WaitUntil{[self] { return !self.IsAlive() || self->_nextReward; }};
-            if (!self.IsAlive())
-                co_return;
-            Show(round.card, false);
-            self->_nextReward = false;
-        }
-    }
+    co_await PresentCards(self, unlocked, self->_rewardUI, self->_textItemUnlock, self->_imageItemReward);
+    if (!self.IsAlive())
+        co_return;
+    co_await PresentCards(self, available, self->_AvailableUI, self->_textAvailableItemUnlock,
+                          self->_imageAvailableItemReward);
+    if (!self.IsAlive())
+        co_return;
     if (action)
         action();
     co_await engine::NextFrame{};

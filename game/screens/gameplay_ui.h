@@ -17,6 +17,7 @@
 #include "engine/reflect/fwd.h"
 #include "engine/runtime/routine.h"
 #include "engine/scene/ref.h"
+#include "game/core/goods_item.h"
 #include "game/core/string_with_localization.h"
 #include "game/core/ui_base.h"
 #include "game/store_day/gameplay_hud_panels.h"
@@ -24,6 +25,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace engine {
 class Button;
@@ -129,6 +131,10 @@ protected:
 private:
     void ShowCashier(const engine::Ref<CashierGameUI>& panel, std::function<void(bool)> onDone);
     static engine::Routine StartUp(engine::Ref<GameplayUI> self);
+    // Each goods on the card in turn, waiting for the continue press.
+    static engine::Routine PresentCards(engine::Ref<GameplayUI> self, std::vector<GoodsItem> goods,
+                                        engine::Ref<UIBase> card, engine::Ref<engine::TextGraphic> text,
+                                        engine::Ref<engine::Image> image);
     static engine::Routine ShowUnlockAndDoNext(engine::Ref<GameplayUI> self, std::function<void()> action);
 
     StringWithLocalization _levelStr;
