@@ -2,7 +2,9 @@
 
 #include "engine/reflect/type_registry.h"
 #include "game/screens/cashier_game_ui.h"
+#include "game/screens/game_data_display.h"
 #include "game/screens/gameplay_ui.h"
+#include "game/screens/goal_tracking_ui.h"
 #include "game/screens/inventory_ui.h"
 #include "game/screens/money_display.h"
 #include "game/screens/inventory_ui_card.h"
@@ -46,6 +48,11 @@ void RegisterScreensTypes(engine::TypeRegistry& registry) {
     registry.Register<CashierGameUI>("CashierGameUI");
     registry.Register<GameplayUI>("GameplayUI");
     registry.Register<WinLoseUI>("WinLoseUI");
+    registry.RegisterEnum<GameStatisticType>("GameStatisticType");
+    registry.RegisterEnum<GameLevelDataLabel>("GameLevelDataLabel");
+    registry.Register<GoalTrackingUI>("GoalTrackingUI");
+    registry.Register<GameDataDisplay>("GameDataDisplay");
+    registry.Register<ResourceDisplay>("ResourceDisplay");
     // The picture-tutorial queue needs no manager in the scene.
     TutorialUIManager::ProvideHooks();
 }
