@@ -6,9 +6,11 @@
 #include "game/core/game_manager.h"
 #include "game/core/player_data_utils.h"
 #include "game/core/utils.h"
+#include "game/screens/customer_ui.h"
 #include "game/screens/game_data_display.h"
 #include "game/screens/goal_tracking_ui.h"
 #include "game/screens/screens_test_fixture.h"
+#include "game/store_day/customer.h"
 #include "game/store_day/game_level.h"
 
 #include <gtest/gtest.h>
@@ -244,6 +246,35 @@ TEST_F(HudWidgetsTest, DisplaysRefreshAtTheirRateAndWriteTheirLabels) {
     record.SetTimeUntilNoInifiniteLives(engine::DateTime::Now() + engine::TimeSpan::FromMinutes(5));
     resource->SetLabel(PlayerDataResources::LivesCount);
     EXPECT_EQ(resource->ValueText(), "\u221E") << "infinite lives";
+}
+
+TEST_F(HudWidgetsTest, CustomerIconsFollowTheExtraNeedsInOrder) {
+    Ref<Customer> customer = engine::SceneObject::Create("Customer")->AddComponent<Customer>();
+    Ref<engine::SceneObject> iconTemplate = engine::SceneObject::Create("Icon");
+    Ref<CustomerNeedsUI> icon = iconTemplate->AddComponent<CustomerNeedsUI>();
+    Ref<engine::SceneObject> overhead = engine::SceneObject::Create("Overhead");
+    Ref<CustomerUI> ui = overhead->AddComponent<CustomerUI>();
+    ui->SetCustomerNeedsUITemplate(icon);
+    ui->SetParentCustomer(customer);
+    const auto need = [](const char* goods, NeedsState state) {
+        CustomerNeeds n;
+        n.type = CustomerNeedsType::OutOfStockItem;
+        n.item = GoodsItem(goods, 1);
+        n.state = state;
+        return n;
+    };
+    customer->AdditionalNeeds() = {need("milk", NeedsState::None), need("bread", NeedsState::Failed),
+                                   need("tea", NeedsState::None)};
+    Step();
+    ASSERT_EQ(ui->ListNeedsUI().size(), 3u);
+    const Ref<CustomerNeedsUI> second = ui->ListNeedsUI()[1];
+    EXPECT_EQ(second->ParentCustomer(), customer);
+    customer->AdditionalNeeds().erase(customer->AdditionalNeeds().begin());
+    Step();
+    ASSERT_EQ(ui->ListNeedsUI().size(), 2u);
+    EXPECT_EQ(ui->ListNeedsUI()[0], second) << "the first icon goes; the others stay in order";
+    EXPECT_EQ(ui->ListNeedsUI()[0]->Needs()->item, GoodsItem("bread", 1));
+    EXPECT_EQ(ui->ListNeedsUI()[1]->Needs()->item, GoodsItem("tea", 1));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "engine/reflect/type_registry.h"
 #include "game/screens/cashier_game_ui.h"
+#include "game/screens/customer_ui.h"
 #include "game/screens/game_data_display.h"
 #include "game/screens/gameplay_ui.h"
 #include "game/screens/goal_tracking_ui.h"
@@ -53,6 +54,8 @@ void RegisterScreensTypes(engine::TypeRegistry& registry) {
     registry.Register<GoalTrackingUI>("GoalTrackingUI");
     registry.Register<GameDataDisplay>("GameDataDisplay");
     registry.Register<ResourceDisplay>("ResourceDisplay");
+    registry.Register<CustomerNeedsUI>("CustomerNeedsUI");
+    registry.Register<CustomerUI>("CustomerUI");
     // The picture-tutorial queue needs no manager in the scene.
     TutorialUIManager::ProvideHooks();
 }
