@@ -118,6 +118,16 @@ void TypeInfo::Destroy(void* instance) const noexcept {
     if (instance != nullptr && _destroy != nullptr) _destroy(instance);
 }
 
+void* TypeInfo::Copy(const void* instance) const {
+    if (_copy == nullptr) throw NotSupportedError("Type '" + _name + "' cannot be copied.");
+    return _copy(instance);
+}
+
+void TypeInfo::MoveAssign(void* to, void* from) const {
+    if (_moveAssign == nullptr) throw NotSupportedError("Type '" + _name + "' cannot be copied.");
+    _moveAssign(to, from);
+}
+
 std::shared_ptr<void> TypeInfo::CreateShared() const {
     void* instance = Create();
     return std::shared_ptr<void>(instance, _destroy);

@@ -182,6 +182,13 @@ public:
     void* Create() const;
     void Destroy(void* instance) const noexcept;
     std::shared_ptr<void> CreateShared() const;
+    // Whole-instance copy and move, for readers that fill a copy and commit it only when the data was valid; not
+    // offered by types that cannot be copied (engine objects, records holding move-only members).
+    bool CanCopy() const noexcept { return _copy != nullptr; }
+    // A new instance copied from `instance`, owned by the caller (release with Destroy). NotSupportedError when
+    // the type cannot be copied.
+    void* Copy(const void* instance) const;
+    void MoveAssign(void* to, void* from) const;
     // The instance seen as `base`; InvalidCastError when this type is not a `base`.
     void* CastTo(const TypeInfo& base, void* instance) const;
     const void* CastTo(const TypeInfo& base, const void* instance) const;
@@ -236,6 +243,8 @@ private:
     Upcast _toBase = nullptr;
     void* (*_create)() = nullptr;
     void (*_destroy)(void*) = nullptr;
+    void* (*_copy)(const void*) = nullptr;
+    void (*_moveAssign)(void*, void*) = nullptr;
     std::vector<FieldInfo> _fields;
     std::vector<std::uint32_t> _storedFields;
     std::vector<StoredKey> _storedKeys;
