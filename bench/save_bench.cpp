@@ -12,7 +12,10 @@
 #include "game/core/game_core_types.h"
 #include "game/core/player_data.h"
 
+#include "bench/bench_ratio.h"
+
 #include <benchmark/benchmark.h>
+#include <simdjson.h>
 
 #include <filesystem>
 #include <memory>
@@ -93,6 +96,28 @@ void BM_LoadRecord(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadRecord)->Unit(benchmark::kMicrosecond);
 
+// The load (text to a live record) against simdjson's own DOM parse of the same bytes, each from text in memory.
+void BM_LoadRecordVsSimdjsonDom(benchmark::State& state) {
+    RegisterOnce();
+    const std::string text = engine::WriteRecordJson(*LargeRecord());
+    const simdjson::padded_string padded(text);
+    simdjson::dom::parser parser;
+    bench::CompareEachIteration(
+        state, "simdjson DOM parse",
+        [&] {
+            Velmont::PlayerData record;
+            record.FromJson(text);
+            benchmark::DoNotOptimize(record.ItemsCount());
+        },
+        [&] {
+            simdjson::dom::element root;
+            if (parser.parse(padded).get(root) != simdjson::SUCCESS) state.SkipWithError("simdjson rejected the save");
+            benchmark::DoNotOptimize(root);
+        });
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
+}
+BENCHMARK(BM_LoadRecordVsSimdjsonDom)->Unit(benchmark::kMicrosecond);
+
 void BM_ReadSameBytesRaw(benchmark::State& state) {
     RegisterOnce();
     const std::filesystem::path path = BenchFile("tillstorm-load-bench-raw");
@@ -108,3 +133,13 @@ void BM_ReadSameBytesRaw(benchmark::State& state) {
 BENCHMARK(BM_ReadSameBytesRaw)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+#include "engine/serial/json_reader.h"
+namespace {
+void BM_TmpParseOnly(benchmark::State& state) {
+    RegisterOnce();
+    const std::string text = engine::WriteRecordJson(*LargeRecord());
+    engine::DataDocument doc;
+    for (auto _ : state) { engine::ParseJson(text, doc); benchmark::DoNotOptimize(doc); }
+}
+BENCHMARK(BM_TmpParseOnly)->Unit(benchmark::kMicrosecond);
+}

@@ -46,10 +46,6 @@ DataWriter::~DataWriter() = default;
 // ---------------------------------------------------------------------------------------------------------------
 // DataNode
 
-DataKind DataNode::Kind() const noexcept {
-    return _document == nullptr ? DataKind::Null : _document->_nodes[_index].kind;
-}
-
 bool DataNode::IsIntegral() const noexcept {
     if (_document == nullptr) return false;
     const auto& node = _document->_nodes[_index];
@@ -133,27 +129,10 @@ std::string_view DataNode::NumberLiteral() const noexcept {
     return _document->Text(node.textOffset, node.textLength);
 }
 
-std::string_view DataNode::Key() const noexcept {
-    if (_document == nullptr) return {};
-    const auto& node = _document->_nodes[_index];
-    return _document->Text(node.keyOffset, node.keyLength);
-}
-
 std::size_t DataNode::Size() const noexcept {
     const DataKind kind = Kind();
     if (kind != DataKind::Array && kind != DataKind::Object) return 0;
     return _document->_nodes[_index].count;
-}
-
-DataNode DataNode::FirstChild() const noexcept {
-    if (Size() == 0) return DataNode();
-    return DataNode(_document, _index + 1);
-}
-
-DataNode DataNode::NextSibling() const noexcept {
-    if (_document == nullptr) return DataNode();
-    const std::uint32_t next = _document->_nodes[_index].next;
-    return next == 0 ? DataNode() : DataNode(_document, next);
 }
 
 DataNode DataNode::Find(std::string_view key) const noexcept {
@@ -219,41 +198,43 @@ std::uint32_t DataDocument::AddText(std::string_view text) {
 DataDocument::Node& DataDocument::Append(DataKind kind) {
     if (_nodes.size() >= kMaxIndex) throw InvalidOperationError("data document too large");
     const auto index = static_cast<std::uint32_t>(_nodes.size());
-    Node node;
-    node.kind = kind;
     if (_open.empty()) {
         if (!_nodes.empty()) throw InvalidOperationError("data document already holds a complete value");
-    } else {
-        Frame& parent = _open.back();
-        Node& parentNode = _nodes[parent.node];
-        if (parentNode.kind == DataKind::Object) {
-            if (!_hasPendingKey) throw InvalidOperationError("a value inside an object needs a key first");
-            node.keyOffset = _pendingKeyOffset;
-            node.keyLength = _pendingKeyLength;
-            _hasPendingKey = false;
-        }
-        ++parentNode.count;
-        if (parent.lastChild != 0) _nodes[parent.lastChild].next = index;
-        parent.lastChild = index;
+        Node& node = _nodes.emplace_back();
+        node.kind = kind;
+        return node;
     }
-    _nodes.push_back(node);
-    return _nodes.back();
+    Frame& parent = _open.back();
+    const bool inObject = parent.isObject;
+    if (inObject && !_hasPendingKey) throw InvalidOperationError("a value inside an object needs a key first");
+    ++parent.count;
+    if (parent.lastChild != 0) _nodes[parent.lastChild].next = index;
+    parent.lastChild = index;
+    Node& node = _nodes.emplace_back();
+    node.kind = kind;
+    if (inObject) {
+        node.keyOffset = _pendingKeyOffset;
+        node.keyLength = _pendingKeyLength;
+        _hasPendingKey = false;
+    }
+    return node;
 }
 
 void DataDocument::Close(DataKind kind) {
-    if (_open.empty() || _nodes[_open.back().node].kind != kind || _hasPendingKey) {
+    if (_open.empty() || _open.back().isObject != (kind == DataKind::Object) || _hasPendingKey) {
         throw InvalidOperationError("data document: unbalanced end of object or array");
     }
+    _nodes[_open.back().node].count = _open.back().count;
     _open.pop_back();
 }
 
 void DataDocument::BeginObject() {
     Append(DataKind::Object);
-    _open.push_back(Frame{static_cast<std::uint32_t>(_nodes.size() - 1), 0});
+    _open.push_back(Frame{static_cast<std::uint32_t>(_nodes.size() - 1), 0, 0, true});
 }
 
 void DataDocument::Key(std::string_view key) {
-    if (_open.empty() || _nodes[_open.back().node].kind != DataKind::Object || _hasPendingKey) {
+    if (_open.empty() || !_open.back().isObject || _hasPendingKey) {
         throw InvalidOperationError("data document: a key outside an object");
     }
     _pendingKeyOffset = AddText(key);
@@ -267,7 +248,7 @@ void DataDocument::EndObject() {
 
 void DataDocument::BeginArray() {
     Append(DataKind::Array);
-    _open.push_back(Frame{static_cast<std::uint32_t>(_nodes.size() - 1), 0});
+    _open.push_back(Frame{static_cast<std::uint32_t>(_nodes.size() - 1), 0, 0, false});
 }
 
 void DataDocument::EndArray() {

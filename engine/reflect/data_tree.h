@@ -56,7 +56,7 @@ public:
     bool IsValid() const noexcept { return _document != nullptr; }
     explicit operator bool() const noexcept { return IsValid(); }
 
-    DataKind Kind() const noexcept;
+    inline DataKind Kind() const noexcept;
     bool IsNull() const noexcept { return Kind() == DataKind::Null; }
     // A number node that holds a whole value: an integer, or a finite float without a fraction.
     bool IsIntegral() const noexcept;
@@ -75,12 +75,12 @@ public:
     // The literal text of a parsed number; empty for numbers that were written through the DataWriter interface.
     std::string_view NumberLiteral() const noexcept;
     // For a member of an object: its key.
-    std::string_view Key() const noexcept;
+    inline std::string_view Key() const noexcept;
 
     // Arrays and objects: the number of children.
     std::size_t Size() const noexcept;
-    DataNode FirstChild() const noexcept;
-    DataNode NextSibling() const noexcept;
+    inline DataNode FirstChild() const noexcept;
+    inline DataNode NextSibling() const noexcept;
     // Object member by key (the last one when a key repeats); invalid when absent or not an object.
     DataNode Find(std::string_view key) const noexcept;
     // Child by position (walks the children); invalid when out of range.
@@ -184,13 +184,15 @@ private:
     struct Frame {
         std::uint32_t node;
         std::uint32_t lastChild; // 0 while the container has no child yet
+        std::uint32_t count;     // children so far; the node gets it when the container closes
+        bool isObject;
     };
 
     Node& Append(DataKind kind);
     void Close(DataKind kind);
     std::uint32_t AddText(std::string_view text);
     std::string_view Text(std::uint32_t offset, std::uint32_t length) const noexcept {
-        return std::string_view(_text).substr(offset, length);
+        return std::string_view(_text.data() + offset, length);
     }
 
     std::vector<Node> _nodes;
@@ -200,5 +202,28 @@ private:
     std::uint32_t _pendingKeyLength = 0;
     bool _hasPendingKey = false;
 };
+
+inline DataKind DataNode::Kind() const noexcept {
+    return _document == nullptr ? DataKind::Null : _document->_nodes[_index].kind;
+}
+
+inline std::string_view DataNode::Key() const noexcept {
+    if (_document == nullptr) return {};
+    const auto& node = _document->_nodes[_index];
+    return _document->Text(node.keyOffset, node.keyLength);
+}
+
+inline DataNode DataNode::FirstChild() const noexcept {
+    if (_document == nullptr) return DataNode();
+    const auto& node = _document->_nodes[_index];
+    if ((node.kind != DataKind::Array && node.kind != DataKind::Object) || node.count == 0) return DataNode();
+    return DataNode(_document, _index + 1);
+}
+
+inline DataNode DataNode::NextSibling() const noexcept {
+    if (_document == nullptr) return DataNode();
+    const std::uint32_t next = _document->_nodes[_index].next;
+    return next == 0 ? DataNode() : DataNode(_document, next);
+}
 
 } // namespace engine

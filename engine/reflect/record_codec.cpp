@@ -103,14 +103,26 @@ void ReadRecord(const TypeInfo& type, void* record, const DataNode& in, ReadCont
 
 void OverlayRecord(const TypeInfo& type, void* record, const DataNode& in, ReadContext& ctx) {
     if (record == nullptr) throw ArgumentNullError("record");
-    if (!type.CanCopy()) {
-        // Engine objects cannot be copied: everything is checked before the first field changes.
+    if (!type.CanCopy() && !type.CanMove()) {
+        // Engine objects can be neither copied nor moved: everything is checked before the first field changes.
         CheckRecord(type, in, ctx);
         ReadRecord(type, record, in, ctx);
         return;
     }
-    // One pass into a copy, which replaces the record only once every field was read.
-    std::unique_ptr<void, Deleter> fresh(type.Copy(record), Deleter{&type});
+    // One pass into a fresh record holding the live one's values, which replaces the live one only once every
+    // field was read. A type that can be moved but not copied gets its stored fields through their codecs.
+    std::unique_ptr<void, Deleter> fresh(nullptr, Deleter{&type});
+    if (type.CanCopy()) {
+        fresh.reset(type.Copy(record));
+    } else {
+        fresh.reset(type.Create());
+        CloneContext clone(ctx.Registry());
+        const auto fields = type.Fields();
+        for (std::uint32_t index : type.StoredFields()) {
+            const FieldInfo& field = fields[index];
+            field.Type().Clone(field.Address(record), field.Address(fresh.get()), clone);
+        }
+    }
     ReadRecord(type, fresh.get(), in, ctx);
     type.MoveAssign(record, fresh.get());
 }

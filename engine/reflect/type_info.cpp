@@ -124,7 +124,7 @@ void* TypeInfo::Copy(const void* instance) const {
 }
 
 void TypeInfo::MoveAssign(void* to, void* from) const {
-    if (_moveAssign == nullptr) throw NotSupportedError("Type '" + _name + "' cannot be copied.");
+    if (_moveAssign == nullptr) throw NotSupportedError("Type '" + _name + "' cannot be moved.");
     _moveAssign(to, from);
 }
 

@@ -182,12 +182,15 @@ public:
     void* Create() const;
     void Destroy(void* instance) const noexcept;
     std::shared_ptr<void> CreateShared() const;
-    // Whole-instance copy and move, for readers that fill a copy and commit it only when the data was valid; not
-    // offered by types that cannot be copied (engine objects, records holding move-only members).
+    // Whole-instance copy and move, for readers that fill a fresh record and commit it only when the data was
+    // valid. Copy is not offered by types that cannot be copied, MoveAssign by those that cannot be moved either
+    // (engine objects).
     bool CanCopy() const noexcept { return _copy != nullptr; }
+    bool CanMove() const noexcept { return _moveAssign != nullptr && _create != nullptr; }
     // A new instance copied from `instance`, owned by the caller (release with Destroy). NotSupportedError when
     // the type cannot be copied.
     void* Copy(const void* instance) const;
+    // `to = std::move(from)`; NotSupportedError when the type cannot be moved.
     void MoveAssign(void* to, void* from) const;
     // The instance seen as `base`; InvalidCastError when this type is not a `base`.
     void* CastTo(const TypeInfo& base, void* instance) const;

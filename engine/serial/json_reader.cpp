@@ -83,7 +83,7 @@ Reader& ThreadReader() {
 }
 
 // Opens the container or writes the scalar; returns whether a container was opened.
-bool Value(od::value value, Reader& reader, DataDocument& out) {
+bool Value(od::value& value, Reader& reader, DataDocument& out) {
     const od::json_type type = Take(value.type());
     if (type == od::json_type::object || type == od::json_type::array) {
         if (reader.open.size() >= kMaxJsonDepth) {
@@ -132,7 +132,8 @@ void Walk(Reader& reader, DataDocument& out) {
                 out.EndArray();
                 continue;
             }
-            Value(Take(*frame.element), reader, out);
+            od::value element = Take(*frame.element);
+            Value(element, reader, out);
         }
     }
 }
@@ -153,7 +154,8 @@ void ParseJson(std::string_view text, DataDocument& into) {
     try {
         const od::json_type type = Take(document.type());
         if (type == od::json_type::object || type == od::json_type::array) {
-            Value(Take(document.get_value()), reader, into);
+            od::value root = Take(document.get_value());
+            Value(root, reader, into);
             Walk(reader, into);
         } else {
             Scalar(document, type, into);
