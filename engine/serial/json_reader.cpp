@@ -4,6 +4,7 @@
 
 #include <simdjson.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -146,6 +147,11 @@ void ParseJson(std::string_view text, DataDocument& into) {
     reader.open.clear();
     reader.padded.reserve(text.size() + simdjson::SIMDJSON_PADDING);
     reader.padded.assign(text);
+    // simdjson's own limit sits above ours, so ours always speaks first.
+    constexpr std::size_t kParserDepth = kMaxJsonDepth + 16;
+    if (reader.parser.capacity() < text.size() || reader.parser.max_depth() != kParserDepth) {
+        Check(reader.parser.allocate(std::max(text.size(), reader.parser.capacity()), kParserDepth));
+    }
     od::document document;
     Check(reader.parser
               .iterate(simdjson::padded_string_view(reader.padded.data(), reader.padded.size(),
