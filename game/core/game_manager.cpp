@@ -52,6 +52,9 @@ struct ManagerState {
     std::optional<SettingsData> carriedSettings;
     // A save file that exists but could not be read: kept aside before the first save replaces it.
     std::filesystem::path unreadableSave;
+    // The last writes of the two files, queued to the writer thread.
+    engine::QueuedWrite lastGameWrite;
+    engine::QueuedWrite lastSettingsWrite;
 };
 
 ManagerState& State() {
@@ -342,10 +345,21 @@ void GameManager::SaveGame() {
         if (path.empty())
             return;
         KeepUnreadableSave(path);
-        engine::WriteRecordFile(path, GlobalPlayerData());
+        // The text is a snapshot taken now; the file and its fsyncs are written off the frame.
+        State().lastGameWrite = engine::WriteWholeFileAtomicQueued(
+            path, engine::WriteRecordJson(GlobalPlayerData()),
+            [](const std::string& error) { engine::Log::Error("Failed to save game: " + error); });
     } catch (const std::exception& error) {
         engine::Log::Error("Failed to save game: " + ErrorText(error));
+        State().lastGameWrite = engine::QueuedWrite::Failed(ErrorText(error));
     }
+}
+
+bool GameManager::WaitForSaves() {
+    const ManagerState& state = State();
+    const bool game = state.lastGameWrite.Wait();
+    const bool settings = state.lastSettingsWrite.Wait();
+    return game && settings;
 }
 
 void GameManager::LoadGameData() {
@@ -413,9 +427,12 @@ void GameManager::SaveSettings() {
         const std::filesystem::path path = settings->FullSettingsLocation();
         if (path.empty())
             return;
-        engine::WriteRecordFile(path, GlobalSettingsData());
+        State().lastSettingsWrite = engine::WriteWholeFileAtomicQueued(
+            path, engine::WriteRecordJson(GlobalSettingsData()),
+            [](const std::string& error) { engine::Log::Error("Failed to save settings: " + error); });
     } catch (const std::exception& error) {
         engine::Log::Error("Failed to save settings: " + ErrorText(error));
+        State().lastSettingsWrite = engine::QueuedWrite::Failed(ErrorText(error));
     }
 }
 

@@ -17,7 +17,8 @@
 // - A scene load also waits for its own completion, so a reload of the active scene is not reported
 //   finished before the switch.
 // Fixed faults:
-// - Both files are written atomically (WriteRecordFile), in the same bytes as before.
+// - Both files are written atomically, in the same bytes as before, by the engine's writer thread from a
+//   snapshot of the text, so the fsyncs never stall a frame; WaitForSaves gives the last writes' outcome.
 // - A save file that exists but cannot be read or parsed is renamed beside the save
 //   ("<name>.corrupt-<ticks>", logged as a warning) before the first save would replace it.
 // - The settings in use pass to the next live manager when the manager holding them goes away
@@ -138,6 +139,9 @@ public:
     // The version steps, then the settings asset's repair pass on the global record.
     static void ValidatePlayerData();
     static void SaveSettings();
+    // Blocks until the last queued writes of the save and the settings files have run (quitting waits here);
+    // true when neither of them failed.
+    static bool WaitForSaves();
     static void LoadSettings();
     // A record of version 0 or less becomes the default record at version 1 (with a settings asset).
     static void UpgradePlayerDataToV_1(PlayerData* record);

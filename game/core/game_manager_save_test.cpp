@@ -429,5 +429,25 @@ TEST_F(GameManagerSaveTest, OverDeepSaveAndSettingsAreLoggedAndTheDefaultsUsed) 
     EXPECT_NE(GameManager::GlobalSettingsData().MusicVolume(), 0.0f) << "nothing of the bad file is used";
 }
 
+TEST_F(GameManagerSaveTest, SavesAreWrittenOffTheFrameAndWaitForSavesGivesTheOutcome) {
+    engine::detail::SetQueuedWritesInlineForTesting(false); // the writer thread, as in the game
+    AddManagerAndInitialize();
+    GameManager::GlobalPlayerData().SetTutorialLevel(5);
+    GameManager::SaveGame();
+    GameManager::GlobalPlayerData().SetTutorialLevel(6); // after the snapshot: not in this save
+    GameManager::SaveSettings();
+    EXPECT_TRUE(GameManager::WaitForSaves());
+    EXPECT_EQ(Json::parse(ReadSave().value())["_tutorialLevel"], 5);
+
+    const std::optional<std::string> before = ReadSave();
+    engine::detail::FailNextAtomicWriteAfterBytesForTesting(8);
+    GameManager::SaveGame();
+    EXPECT_FALSE(GameManager::WaitForSaves());
+    EXPECT_TRUE(log().Contains(engine::LogLevel::Error, "Failed to save game: "));
+    EXPECT_EQ(ReadSave(), before);
+    GameManager::SaveGame();
+    EXPECT_TRUE(GameManager::WaitForSaves()) << "the last save decides";
+}
+
 } // namespace
 } // namespace Velmont::Stockvale
