@@ -15,6 +15,9 @@
 #include "bench/bench_ratio.h"
 
 #include <benchmark/benchmark.h>
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 #include <simdjson.h>
 
 #include <filesystem>
@@ -118,6 +121,29 @@ void BM_LoadRecordVsSimdjsonDom(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadRecordVsSimdjsonDom)->Unit(benchmark::kMicrosecond);
 
+// The text stage of a save (the live record to JSON text) against rapidjson's Writer writing the same document
+// (parsed into rapidjson's DOM beforehand, so the baseline is its writer alone).
+void BM_SaveTextVsRapidjsonWriter(benchmark::State& state) {
+    RegisterOnce();
+    const auto record = LargeRecord();
+    rapidjson::Document document;
+    document.Parse(engine::WriteRecordJson(*record).c_str());
+    if (document.HasParseError()) state.SkipWithError("rapidjson rejected the save");
+    bench::CompareEachIteration(
+        state, "rapidjson Writer",
+        [&] {
+            std::string text = engine::WriteRecordJson(*record);
+            benchmark::DoNotOptimize(text.data());
+        },
+        [&] {
+            rapidjson::StringBuffer buffer;
+            rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+            document.Accept(writer);
+            benchmark::DoNotOptimize(buffer.GetString());
+        });
+}
+BENCHMARK(BM_SaveTextVsRapidjsonWriter)->Unit(benchmark::kMicrosecond);
+
 void BM_ReadSameBytesRaw(benchmark::State& state) {
     RegisterOnce();
     const std::filesystem::path path = BenchFile("tillstorm-load-bench-raw");
@@ -133,13 +159,3 @@ void BM_ReadSameBytesRaw(benchmark::State& state) {
 BENCHMARK(BM_ReadSameBytesRaw)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-#include "engine/serial/json_reader.h"
-namespace {
-void BM_TmpParseOnly(benchmark::State& state) {
-    RegisterOnce();
-    const std::string text = engine::WriteRecordJson(*LargeRecord());
-    engine::DataDocument doc;
-    for (auto _ : state) { engine::ParseJson(text, doc); benchmark::DoNotOptimize(doc); }
-}
-BENCHMARK(BM_TmpParseOnly)->Unit(benchmark::kMicrosecond);
-}

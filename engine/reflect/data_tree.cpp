@@ -2,6 +2,8 @@
 
 #include "engine/base/error.h"
 #include "engine/base/numeric.h"
+#include "engine/base/utf8.h"
+#include "engine/reflect/serial_context.h"
 
 #include <charconv>
 #include <cmath>
@@ -287,6 +289,7 @@ void DataDocument::Double(double value) {
 }
 
 void DataDocument::String(std::string_view value) {
+    if (!IsValidUtf8(value)) throw SerialError("text is not valid UTF-8");
     const std::uint32_t offset = AddText(value);
     Node& node = Append(DataKind::String);
     node.textOffset = offset;

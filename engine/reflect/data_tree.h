@@ -31,6 +31,11 @@ public:
     virtual void BeginObject() = 0;
     // The key of the next value inside an object.
     virtual void Key(std::string_view key) = 0;
+    // The same key with its quoted JSON form made beforehand (FieldInfo::QuotedName), for text writers to copy.
+    virtual void QuotedKey(std::string_view key, std::string_view quoted) {
+        (void)quoted;
+        Key(key);
+    }
     virtual void EndObject() = 0;
     virtual void BeginArray() = 0;
     virtual void EndArray() = 0;
@@ -41,7 +46,7 @@ public:
     // A 32-bit float: text writers give the shortest form that reads back to the same float.
     virtual void Float(float value) = 0;
     virtual void Double(double value) = 0;
-    // UTF-8 text.
+    // UTF-8 text; SerialError("text is not valid UTF-8") for anything else.
     virtual void String(std::string_view value) = 0;
 };
 

@@ -59,7 +59,11 @@ void WriteRecord(const TypeInfo& type, const void* record, DataWriter& out, Writ
     out.BeginObject();
     for (std::uint32_t index : type.StoredFields()) {
         const FieldInfo& field = fields[index];
-        out.Key(field.Name());
+        if (field.QuotedName().empty()) {
+            out.Key(field.Name());
+        } else {
+            out.QuotedKey(field.Name(), field.QuotedName());
+        }
         ctx.PushKey(field.Name());
         field.Type().Write(field.Address(record), out, ctx);
         ctx.Pop();

@@ -39,6 +39,9 @@ public:
     FieldInfo(std::string name, const ValueType& type, Accessor accessor);
 
     const std::string& Name() const noexcept { return _name; }
+    // The name as a JSON string, quotes included, made once for writers (DataWriter::QuotedKey); empty when
+    // the name is not valid UTF-8.
+    const std::string& QuotedName() const noexcept { return _quotedName; }
     const ValueType& Type() const noexcept { return *_type; }
     const AttributeList& Attributes() const noexcept { return _attributes; }
     template <class A>
@@ -61,6 +64,7 @@ private:
     friend class detail::TypeBuilderCore;
 
     std::string _name;
+    std::string _quotedName;
     const ValueType* _type;
     Accessor _accessor;
     AttributeList _attributes;

@@ -6,13 +6,20 @@
 #include "engine/serial/json_reader.h"
 #include "engine/serial/json_writer.h"
 
+#include <unordered_map>
+
 namespace engine {
 
 std::string WriteRecordJson(const TypeInfo& type, const void* record, WriteContext& ctx, int indent) {
     if (record == nullptr) throw ArgumentNullError("record");
+    // Room for about as much as this thread's last text of the type: a save grows once, not by doublings.
+    thread_local std::unordered_map<const TypeInfo*, std::size_t> lastSizes;
+    std::size_t& lastSize = lastSizes[&type];
     std::string text;
+    text.reserve(lastSize + lastSize / 8);
     JsonWriter writer(text, indent);
     WriteRecord(type, record, writer, ctx);
+    lastSize = text.size();
     return text;
 }
 
