@@ -12,6 +12,8 @@ packages=(
     libgmock-dev
     libbenchmark-dev
     nlohmann-json3-dev
+    libsimdjson-dev
+    rapidjson-dev
     libsdl2-dev
     libsdl2-mixer-dev
     libbox2d-dev
