@@ -60,13 +60,8 @@ bool DataNode::AsBool() const noexcept {
     return Kind() == DataKind::Bool && _document->_nodes[_index].value.b;
 }
 
-std::optional<std::int64_t> DataNode::ToInt64() const noexcept {
-    if (_document == nullptr) return std::nullopt;
+std::optional<std::int64_t> DataNode::FloatToInt64() const noexcept {
     const auto& node = _document->_nodes[_index];
-    if (node.kind == DataKind::Integer) {
-        if (node.bigUnsigned) return std::nullopt;
-        return node.value.i;
-    }
     if (node.kind == DataKind::Float) return ExactIntegerCast<std::int64_t>(node.value.d);
     return std::nullopt;
 }

@@ -69,7 +69,7 @@ public:
     bool AsBool() const noexcept;
     // The value when it is a whole number within the type's range (integer nodes exactly; float nodes only when
     // finite and without a fraction); none otherwise, also for non-numbers.
-    std::optional<std::int64_t> ToInt64() const noexcept;
+    inline std::optional<std::int64_t> ToInt64() const noexcept;
     std::optional<std::uint64_t> ToUInt64() const noexcept;
     // A number node as double (integers beyond 2^53 round). 0 for non-numbers.
     double ToDouble() const noexcept;
@@ -103,6 +103,7 @@ public:
 private:
     friend class DataDocument;
     DataNode(const DataDocument* document, std::uint32_t index) noexcept : _document(document), _index(index) {}
+    std::optional<std::int64_t> FloatToInt64() const noexcept;
 
     const DataDocument* _document = nullptr;
     std::uint32_t _index = 0;
@@ -210,6 +211,16 @@ private:
 
 inline DataKind DataNode::Kind() const noexcept {
     return _document == nullptr ? DataKind::Null : _document->_nodes[_index].kind;
+}
+
+inline std::optional<std::int64_t> DataNode::ToInt64() const noexcept {
+    if (_document == nullptr) return std::nullopt;
+    const auto& node = _document->_nodes[_index];
+    if (node.kind == DataKind::Integer) {
+        if (node.bigUnsigned) return std::nullopt;
+        return node.value.i;
+    }
+    return FloatToInt64();
 }
 
 inline std::string_view DataNode::Key() const noexcept {

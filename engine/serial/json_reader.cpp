@@ -5,6 +5,7 @@
 #include <simdjson.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,7 @@ struct Frame {
 struct Reader {
     od::parser parser;
     std::string padded;
+    const char* end = nullptr; // of the text in `padded`
     std::vector<Frame> open;
 };
 
@@ -123,7 +125,14 @@ void Walk(Reader& reader, DataDocument& out) {
                 continue;
             }
             od::field field = Take(*frame.field);
-            out.Key(Take(field.unescaped_key()));
+            // A key without escapes is taken straight from the text; only others are unescaped.
+            const char* raw = field.key().raw();
+            const char* close = static_cast<const char*>(std::memchr(raw, '"', static_cast<std::size_t>(reader.end - raw)));
+            if (close != nullptr && std::memchr(raw, '\\', static_cast<std::size_t>(close - raw)) == nullptr) {
+                out.Key(std::string_view(raw, static_cast<std::size_t>(close - raw)));
+            } else {
+                out.Key(Take(field.unescaped_key()));
+            }
             Value(field.value(), reader, out);
         } else {
             if (frame.started) ++frame.element;
@@ -147,6 +156,7 @@ void ParseJson(std::string_view text, DataDocument& into) {
     reader.open.clear();
     reader.padded.reserve(text.size() + simdjson::SIMDJSON_PADDING);
     reader.padded.assign(text);
+    reader.end = reader.padded.data() + reader.padded.size();
     // simdjson's own limit sits above ours, so ours always speaks first.
     constexpr std::size_t kParserDepth = kMaxJsonDepth + 16;
     if (reader.parser.capacity() < text.size() || reader.parser.max_depth() != kParserDepth) {
