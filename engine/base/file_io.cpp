@@ -103,8 +103,10 @@ public:
             _stopping = true;
         }
         _wake.notify_all();
-        if (_thread.joinable())
-            _thread.join();
+        if (_thread != nullptr && _threadProcess == ::getpid()) {
+            _thread->join();
+            delete _thread;
+        }
     }
 
     void Queue(Job job) {
@@ -122,8 +124,12 @@ public:
         }
         ++_pending[Key(job.path)];
         _jobs.push_back(std::move(job));
-        if (!_thread.joinable()) {
-            _thread = std::thread([this] { Loop(); });
+        // A forked child has none of its parent's threads: it starts a writer of its own (the parent's
+        // std::thread is left alone, it cannot be joined or destroyed here).
+        if (_thread == nullptr || _threadProcess != ::getpid()) {
+            _busy = false;
+            _thread = new std::thread([this] { Loop(); });
+            _threadProcess = ::getpid();
             gStarted.store(true, std::memory_order_release);
         }
         _wake.notify_one();
@@ -203,7 +209,8 @@ private:
     std::condition_variable _done;
     std::deque<Job> _jobs;
     std::map<std::string, int> _pending;
-    std::thread _thread;
+    std::thread* _thread = nullptr; // a pointer: a forked child must leave its parent's alone
+    pid_t _threadProcess = 0;
     bool _busy = false;
     bool _stopping = false;
     bool _inline = false;
