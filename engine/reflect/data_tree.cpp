@@ -48,12 +48,9 @@ DataWriter::~DataWriter() = default;
 // ---------------------------------------------------------------------------------------------------------------
 // DataNode
 
-bool DataNode::IsIntegral() const noexcept {
-    if (_document == nullptr) return false;
-    const auto& node = _document->_nodes[_index];
-    if (node.kind == DataKind::Integer) return true;
-    if (node.kind != DataKind::Float) return false;
-    return std::isfinite(node.value.d) && std::trunc(node.value.d) == node.value.d;
+bool DataNode::FloatIsIntegral() const noexcept {
+    const double d = _document->_nodes[_index].value.d;
+    return std::isfinite(d) && std::trunc(d) == d;
 }
 
 bool DataNode::AsBool() const noexcept {

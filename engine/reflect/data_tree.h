@@ -64,7 +64,7 @@ public:
     inline DataKind Kind() const noexcept;
     bool IsNull() const noexcept { return Kind() == DataKind::Null; }
     // A number node that holds a whole value: an integer, or a finite float without a fraction.
-    bool IsIntegral() const noexcept;
+    inline bool IsIntegral() const noexcept;
 
     bool AsBool() const noexcept;
     // The value when it is a whole number within the type's range (integer nodes exactly; float nodes only when
@@ -104,6 +104,7 @@ private:
     friend class DataDocument;
     DataNode(const DataDocument* document, std::uint32_t index) noexcept : _document(document), _index(index) {}
     std::optional<std::int64_t> FloatToInt64() const noexcept;
+    bool FloatIsIntegral() const noexcept;
 
     const DataDocument* _document = nullptr;
     std::uint32_t _index = 0;
@@ -211,6 +212,12 @@ private:
 
 inline DataKind DataNode::Kind() const noexcept {
     return _document == nullptr ? DataKind::Null : _document->_nodes[_index].kind;
+}
+
+inline bool DataNode::IsIntegral() const noexcept {
+    if (_document == nullptr) return false;
+    const DataKind kind = _document->_nodes[_index].kind;
+    return kind == DataKind::Integer || (kind == DataKind::Float && FloatIsIntegral());
 }
 
 inline std::optional<std::int64_t> DataNode::ToInt64() const noexcept {

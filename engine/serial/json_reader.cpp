@@ -124,12 +124,17 @@ void Walk(Reader& reader, DataDocument& out) {
                 out.EndObject();
                 continue;
             }
-            od::field field = Take(*frame.field);
+            // Used in place: copying the result out stalls on a store-forwarding miss for every member.
+            auto result = *frame.field;
+            Check(result.error());
+            od::field& field = result.value_unsafe();
             // A key without escapes is taken straight from the text; only others are unescaped.
             const char* raw = field.key().raw();
-            const char* close = static_cast<const char*>(std::memchr(raw, '"', static_cast<std::size_t>(reader.end - raw)));
-            if (close != nullptr && std::memchr(raw, '\\', static_cast<std::size_t>(close - raw)) == nullptr) {
-                out.Key(std::string_view(raw, static_cast<std::size_t>(close - raw)));
+            const char* stop = raw;
+            while (stop < reader.end && *stop != '"' && *stop != '\\')
+                ++stop;
+            if (stop < reader.end && *stop == '"') {
+                out.Key(std::string_view(raw, static_cast<std::size_t>(stop - raw)));
             } else {
                 out.Key(Take(field.unescaped_key()));
             }
@@ -142,8 +147,9 @@ void Walk(Reader& reader, DataDocument& out) {
                 out.EndArray();
                 continue;
             }
-            od::value element = Take(*frame.element);
-            Value(element, reader, out);
+            auto result = *frame.element;
+            Check(result.error());
+            Value(result.value_unsafe(), reader, out);
         }
     }
 }
