@@ -1,6 +1,8 @@
 // ResourcesPool get/release against a plain new/delete of the same object, on one thread and with
-// eight threads sharing one pool (the pool has one lock; the allocator has per-thread caches).
+// eight threads sharing one pool (both have per-thread caches in front of a shared structure).
 #include "foundation/resources_pool.h"
+
+#include "bench/bench_ratio.h"
 
 #include <benchmark/benchmark.h>
 
@@ -98,6 +100,27 @@ void BM_GrowingBuilderPool(benchmark::State& state) {
         benchmark::DoNotOptimize(handle.Resource()->data());
     }
 }
+
+// The goal side by side: a pooled record taken and given back against a new and deleted one, on one
+// thread and on eight sharing the pool.
+void BM_RecordPoolVsNewDelete(benchmark::State& state) {
+    auto& pool = RecordPool();
+    bench::CompareEachIteration(
+        state, "new/delete",
+        [&] {
+            auto handle = pool.UsingInstance();
+            handle.Resource()->words[0] = 1;
+            benchmark::DoNotOptimize(handle.Resource().get());
+        },
+        [] {
+            auto record = std::make_unique<Record>();
+            record->words[0] = 1;
+            benchmark::DoNotOptimize(record.get());
+        },
+        256);
+}
+BENCHMARK(BM_RecordPoolVsNewDelete);
+BENCHMARK(BM_RecordPoolVsNewDelete)->Threads(8)->UseRealTime();
 
 BENCHMARK(BM_RecordNewDelete);
 BENCHMARK(BM_RecordPool);

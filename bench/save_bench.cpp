@@ -12,7 +12,13 @@
 #include "game/core/game_core_types.h"
 #include "game/core/player_data.h"
 
+#include "bench/bench_ratio.h"
+
 #include <benchmark/benchmark.h>
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+#include <simdjson.h>
 
 #include <filesystem>
 #include <memory>
@@ -92,6 +98,51 @@ void BM_LoadRecord(benchmark::State& state) {
     std::filesystem::remove(path);
 }
 BENCHMARK(BM_LoadRecord)->Unit(benchmark::kMicrosecond);
+
+// The load (text to a live record) against simdjson's own DOM parse of the same bytes, each from text in memory.
+void BM_LoadRecordVsSimdjsonDom(benchmark::State& state) {
+    RegisterOnce();
+    const std::string text = engine::WriteRecordJson(*LargeRecord());
+    const simdjson::padded_string padded(text);
+    simdjson::dom::parser parser;
+    bench::CompareEachIteration(
+        state, "simdjson DOM parse",
+        [&] {
+            Velmont::PlayerData record;
+            record.FromJson(text);
+            benchmark::DoNotOptimize(record.ItemsCount());
+        },
+        [&] {
+            simdjson::dom::element root;
+            if (parser.parse(padded).get(root) != simdjson::SUCCESS) state.SkipWithError("simdjson rejected the save");
+            benchmark::DoNotOptimize(root);
+        });
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
+}
+BENCHMARK(BM_LoadRecordVsSimdjsonDom)->Unit(benchmark::kMicrosecond);
+
+// The text stage of a save (the live record to JSON text) against rapidjson's Writer writing the same document
+// (parsed into rapidjson's DOM beforehand, so the baseline is its writer alone).
+void BM_SaveTextVsRapidjsonWriter(benchmark::State& state) {
+    RegisterOnce();
+    const auto record = LargeRecord();
+    rapidjson::Document document;
+    document.Parse(engine::WriteRecordJson(*record).c_str());
+    if (document.HasParseError()) state.SkipWithError("rapidjson rejected the save");
+    bench::CompareEachIteration(
+        state, "rapidjson Writer",
+        [&] {
+            std::string text = engine::WriteRecordJson(*record);
+            benchmark::DoNotOptimize(text.data());
+        },
+        [&] {
+            rapidjson::StringBuffer buffer;
+            rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+            document.Accept(writer);
+            benchmark::DoNotOptimize(buffer.GetString());
+        });
+}
+BENCHMARK(BM_SaveTextVsRapidjsonWriter)->Unit(benchmark::kMicrosecond);
 
 void BM_ReadSameBytesRaw(benchmark::State& state) {
     RegisterOnce();

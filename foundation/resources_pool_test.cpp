@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <future>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -193,6 +194,46 @@ TEST(ResourcesPoolTest, ConcurrentUsersNeverShareAnInstance) {
     // A new instance is made only when every existing one is held, and each thread holds at most one.
     EXPECT_LE(constructed.load(), kThreads);
     EXPECT_EQ(pool.FreeCount(), static_cast<std::size_t>(constructed.load()));
+}
+
+TEST(ResourcesPoolTest, PoolMayEndWhileAnotherThreadCachesItsInstances) {
+    struct Item {
+        explicit Item(std::atomic<int>& alive) : alive(&alive) { alive.fetch_add(1); }
+        ~Item() { alive->fetch_sub(1); }
+        std::atomic<int>* alive;
+    };
+    std::atomic<int> alive{0};
+    auto pool = std::make_unique<ResourcesPool<std::unique_ptr<Item>>>([&] { return std::make_unique<Item>(alive); });
+    std::promise<void> cached;
+    std::promise<void> poolGone;
+    std::thread user([&, gone = poolGone.get_future()] {
+        pool->UsingInstance(); // taken and given back: now in this thread's cache
+        cached.set_value();
+        gone.wait();
+        // A pool of the same type at the same address, maybe: the cache must not take it for the old one.
+        ResourcesPool<std::unique_ptr<Item>> next([&] { return std::make_unique<Item>(alive); });
+        EXPECT_EQ(next.FreeCount(), 0u);
+        next.UsingInstance();
+        EXPECT_EQ(next.FreeCount(), 1u);
+    });
+    cached.get_future().wait();
+    EXPECT_EQ(pool->FreeCount(), 0u) << "the other thread's cache is not counted here";
+    pool.reset();
+    poolGone.set_value();
+    user.join();
+    EXPECT_EQ(alive.load(), 0) << "every instance was destroyed, none twice";
+}
+
+TEST(ResourcesPoolTest, ThreadCacheTakesTheNewInitializer) {
+    ResourcesPool<std::unique_ptr<int>> pool([] { return std::make_unique<int>(0); });
+    pool.PushInstance(std::make_unique<int>(5));
+    EXPECT_EQ(*pool.NewInstance(), 5);
+    pool.PushInstance(std::make_unique<int>(5));
+    pool.SetInitializer([](std::unique_ptr<int> value) {
+        *value = 7;
+        return value;
+    });
+    EXPECT_EQ(*pool.NewInstance(), 7);
 }
 
 } // namespace

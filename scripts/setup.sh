@@ -16,6 +16,8 @@ packages=(
     libbenchmark-dev
     nlohmann-json3-dev
     libicu-dev
+    libsimdjson-dev
+    rapidjson-dev
     libsdl2-dev
     libsdl2-mixer-dev
     libbox2d-dev

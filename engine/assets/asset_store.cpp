@@ -19,6 +19,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
+#include "engine/serial/json_reader.h"
 #include "engine/serial/record_json.h"
 
 #include <nlohmann/json.hpp>
@@ -98,6 +99,12 @@ bool EndsWith(std::string_view text, std::string_view suffix) {
 
 Json ParseObject(const AssetStore::AssetFile& file) {
     Json document;
+    try {
+        // Our reader first: it bounds the nesting, so the recursive walks over the document below stay shallow.
+        (void)ParseJson(file.bytes);
+    } catch (const SerialError& e) {
+        throw FormatError(e.what());
+    }
     try {
         document = Json::parse(file.bytes);
     } catch (const Json::exception& e) {

@@ -366,5 +366,13 @@ TEST_F(AssetStoreTest, MissingAssetReferenceLogsOneLineAndFails) {
     }
 }
 
+TEST_F(AssetStoreTest, OverDeepConfigAssetIsLoggedAndNotLoaded) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    Write("config/deep.json", R"({"_count": 9, "_levels": )" + deep + "}");
+    EXPECT_FALSE(Store().Load<TestSettings>("config/deep.json").IsSet());
+    ASSERT_EQ(log().Count(LogLevel::Error), 1);
+    EXPECT_TRUE(log().Contains("[AssetStore] Cannot load 'config/deep.json' (TestSettings): malformed JSON: "));
+}
+
 } // namespace
 } // namespace engine

@@ -6,13 +6,19 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <fcntl.h>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <string_view>
 #include <sys/stat.h>
 #include <system_error>
+#include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace engine {
 
@@ -97,8 +103,206 @@ void RemoveStaleTempFiles(const std::filesystem::path& folder) {
             ::unlink(it->path().c_str());
     }
 }
+std::mutex gStallMutex;
+std::size_t gStallAfterBytes = kNoFailure;
+std::function<void()> gStallReached;
 
 } // namespace
+
+namespace detail {
+
+struct QueuedWriteState {
+    bool done = false;
+    bool ok = false;
+    std::string error;
+};
+
+} // namespace detail
+
+namespace {
+
+// The one writer thread and its queue. It starts with the first queued write and, at exit, drains the queue
+// before it ends.
+class Writer {
+public:
+    struct Job {
+        std::filesystem::path path;
+        std::string bytes;
+        std::function<void(const std::string&)> onFailure;
+        std::shared_ptr<detail::QueuedWriteState> state;
+    };
+
+    static Writer& Get() {
+        static Writer writer;
+        return writer;
+    }
+    static bool Started() noexcept { return gStarted.load(std::memory_order_acquire); }
+
+    ~Writer() {
+        {
+            std::lock_guard lock(_mutex);
+            _stopping = true;
+        }
+        _wake.notify_all();
+        if (_thread != nullptr && _threadProcess == ::getpid()) {
+            _thread->join();
+            delete _thread;
+        }
+    }
+
+    void Queue(Job job) {
+        std::unique_lock lock(_mutex);
+        if (_inline) {
+            _done.wait(lock, [&] { return _jobs.empty() && !_busy; });
+            _busy = true;
+            lock.unlock();
+            Run(job);
+            lock.lock();
+            _busy = false;
+            job.state->done = true;
+            _done.notify_all();
+            return;
+        }
+        ++_pending[Key(job.path)];
+        _jobs.push_back(std::move(job));
+        // A forked child has none of its parent's threads: it starts a writer of its own (the parent's
+        // std::thread is left alone, it cannot be joined or destroyed here).
+        if (_thread == nullptr || _threadProcess != ::getpid()) {
+            _busy = false;
+            _thread = new std::thread([this] { Loop(); });
+            _threadProcess = ::getpid();
+            gStarted.store(true, std::memory_order_release);
+        }
+        _wake.notify_one();
+    }
+
+    void WaitAll() {
+        std::unique_lock lock(_mutex);
+        _done.wait(lock, [&] { return _jobs.empty() && !_busy; });
+    }
+
+    void WaitFor(const std::filesystem::path& path) {
+        const std::string key = Key(path);
+        std::unique_lock lock(_mutex);
+        _done.wait(lock, [&] { return _pending.find(key) == _pending.end(); });
+    }
+
+    void WaitFor(const detail::QueuedWriteState& state) {
+        std::unique_lock lock(_mutex);
+        _done.wait(lock, [&] { return state.done; });
+    }
+
+    bool IsDone(const detail::QueuedWriteState& state) {
+        std::lock_guard lock(_mutex);
+        return state.done;
+    }
+
+    void SetInline(bool value) {
+        WaitAll();
+        std::lock_guard lock(_mutex);
+        _inline = value;
+    }
+
+private:
+    static std::string Key(const std::filesystem::path& path) { return path.lexically_normal().string(); }
+
+    static void Run(Job& job) {
+        try {
+            WriteWholeFileAtomic(job.path, job.bytes);
+            job.state->ok = true;
+        } catch (const std::exception& error) {
+            job.state->error = error.what();
+        }
+        std::string().swap(job.bytes);
+        if (!job.state->ok && job.onFailure) {
+            try {
+                job.onFailure(job.state->error);
+            } catch (...) {
+                // A failing report must not end the writer: the write's result is kept all the same.
+            }
+        }
+    }
+
+    void Loop() {
+        std::unique_lock lock(_mutex);
+        for (;;) {
+            _wake.wait(lock, [&] { return _stopping || !_jobs.empty(); });
+            if (_jobs.empty())
+                return; // stopping, and nothing left to write
+            Job job = std::move(_jobs.front());
+            _jobs.pop_front();
+            _busy = true;
+            lock.unlock();
+            Run(job);
+            lock.lock();
+            _busy = false;
+            job.state->done = true;
+            const auto pending = _pending.find(Key(job.path));
+            if (pending != _pending.end() && --pending->second == 0)
+                _pending.erase(pending);
+            _done.notify_all();
+        }
+    }
+
+    static inline std::atomic<bool> gStarted{false};
+    std::mutex _mutex;
+    std::condition_variable _wake;
+    std::condition_variable _done;
+    std::deque<Job> _jobs;
+    std::map<std::string, int> _pending;
+    std::thread* _thread = nullptr; // a pointer: a forked child must leave its parent's alone
+    pid_t _threadProcess = 0;
+    bool _busy = false;
+    bool _stopping = false;
+    bool _inline = false;
+};
+
+void WaitForQueuedWritesTo(const std::filesystem::path& path) {
+    if (Writer::Started())
+        Writer::Get().WaitFor(path);
+}
+
+} // namespace
+
+QueuedWrite QueuedWrite::Failed(std::string error) {
+    QueuedWrite write;
+    write._state = std::make_shared<detail::QueuedWriteState>();
+    write._state->done = true;
+    write._state->error = std::move(error);
+    return write;
+}
+
+bool QueuedWrite::IsDone() const {
+    return _state == nullptr || Writer::Get().IsDone(*_state);
+}
+
+bool QueuedWrite::Wait() const {
+    if (_state == nullptr)
+        return true;
+    Writer::Get().WaitFor(*_state);
+    return _state->ok;
+}
+
+std::string QueuedWrite::Error() const {
+    if (_state == nullptr || !Writer::Get().IsDone(*_state))
+        return {};
+    return _state->error;
+}
+
+QueuedWrite WriteWholeFileAtomicQueued(const std::filesystem::path& path, std::string bytes,
+                                       std::function<void(const std::string&)> onFailure) {
+    if (path.empty() || !path.has_filename())
+        throw ArgumentError("The path names no file.", "path");
+    QueuedWrite write;
+    write._state = std::make_shared<detail::QueuedWriteState>();
+    Writer::Get().Queue(Writer::Job{path, std::move(bytes), std::move(onFailure), write._state});
+    return write;
+}
+
+void WaitForQueuedWrites() {
+    if (Writer::Started())
+        Writer::Get().WaitAll();
+}
 
 namespace detail {
 
@@ -110,6 +314,16 @@ void ClearAtomicWriteFailureForTesting() {
     gFailAfterBytes.store(kNoFailure);
 }
 
+void SetQueuedWritesInlineForTesting(bool inlineWrites) {
+    Writer::Get().SetInline(inlineWrites);
+}
+
+void StallNextAtomicWriteAfterBytesForTesting(std::size_t bytes, std::function<void()> reached) {
+    std::lock_guard lock(gStallMutex);
+    gStallAfterBytes = bytes;
+    gStallReached = std::move(reached);
+}
+
 std::string AtomicWriteTempPrefix(const std::filesystem::path& target) {
     return "." + target.filename().string() + ".tmp-";
 }
@@ -117,6 +331,7 @@ std::string AtomicWriteTempPrefix(const std::filesystem::path& target) {
 } // namespace detail
 
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
+    WaitForQueuedWritesTo(path);
     FileDescriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
     if (file.fd < 0)
         return std::nullopt;
@@ -172,6 +387,20 @@ void WriteWholeFileAtomic(const std::filesystem::path& path, std::string_view by
         WriteAll(file.fd, bytes.data(), std::min(failAfter, bytes.size()));
         fail("Cannot write file", EIO);
     }
+    std::size_t stallAfter = kNoFailure;
+    std::function<void()> stallReached;
+    {
+        std::lock_guard lock(gStallMutex);
+        std::swap(stallAfter, gStallAfterBytes);
+        std::swap(stallReached, gStallReached);
+    }
+    if (stallAfter != kNoFailure) {
+        WriteAll(file.fd, bytes.data(), std::min(stallAfter, bytes.size()));
+        if (stallReached)
+            stallReached();
+        for (;;)
+            ::pause();
+    }
     if (!WriteAll(file.fd, bytes.data(), bytes.size()))
         fail("Cannot write file", errno);
     if (keptMode.has_value() && ::fchmod(file.fd, *keptMode) != 0)
@@ -194,11 +423,13 @@ void WriteWholeFileAtomic(const std::filesystem::path& path, std::string_view by
 }
 
 bool FileExists(const std::filesystem::path& path) {
+    WaitForQueuedWritesTo(path);
     std::error_code error;
     return std::filesystem::is_regular_file(path, error);
 }
 
 bool DeleteFile(const std::filesystem::path& path) {
+    WaitForQueuedWritesTo(path);
     if (::unlink(path.c_str()) == 0)
         return true;
     if (errno == ENOENT)

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -10,6 +11,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -92,6 +94,72 @@ TEST_F(FileIoTest, DeleteAndCreateDirectories) {
     EXPECT_THROW(engine::DeleteFile(nested), engine::IoError);
     engine::WriteWholeFileAtomic(_folder / "plain", "x");
     EXPECT_THROW(engine::CreateDirectories(_folder / "plain" / "sub"), engine::IoError);
+}
+
+TEST_F(FileIoTest, QueuedWritesRunInOrderAndReadsSeeThem) {
+    const fs::path save = _folder / "save.json";
+    const fs::path settings = _folder / "settings.json";
+    std::vector<engine::QueuedWrite> writes;
+    for (int i = 0; i < 40; ++i) {
+        writes.push_back(engine::WriteWholeFileAtomicQueued(save, "save " + std::to_string(i)));
+        writes.push_back(engine::WriteWholeFileAtomicQueued(settings, "settings " + std::to_string(i)));
+    }
+    EXPECT_EQ(engine::ReadWholeFile(save), "save 39") << "a read waits for the writes queued to its path";
+    engine::WaitForQueuedWrites();
+    for (const engine::QueuedWrite& write : writes) {
+        EXPECT_TRUE(write.IsDone());
+        EXPECT_TRUE(write.Wait());
+    }
+    EXPECT_EQ(engine::ReadWholeFile(settings), "settings 39");
+    EXPECT_TRUE(Others(save) == std::vector<std::string>{"settings.json"}) << "no temporary file is left";
+}
+
+TEST_F(FileIoTest, FailedQueuedWriteIsReportedAndKeepsTheOldFile) {
+    const fs::path file = _folder / "save.json";
+    engine::WriteWholeFileAtomic(file, "old");
+    std::string reported;
+    engine::detail::FailNextAtomicWriteAfterBytesForTesting(2);
+    const engine::QueuedWrite failed =
+        engine::WriteWholeFileAtomicQueued(file, "new", [&reported](const std::string& error) { reported = error; });
+    EXPECT_FALSE(failed.Wait());
+    EXPECT_NE(failed.Error().find("Cannot write file"), std::string::npos) << failed.Error();
+    EXPECT_EQ(reported, failed.Error());
+    EXPECT_EQ(engine::ReadWholeFile(file), "old");
+    EXPECT_TRUE(engine::WriteWholeFileAtomicQueued(file, "newer").Wait()) << "the writer carries on";
+    EXPECT_FALSE(engine::QueuedWrite::Failed("no text").Wait());
+    EXPECT_TRUE(engine::QueuedWrite().Wait());
+}
+
+TEST_F(FileIoTest, WriterKilledMidWriteLeavesThePreviousFile) {
+    const fs::path file = _folder / "save.json";
+    const std::string previous = "{\"previous\": true}";
+    engine::WriteWholeFileAtomic(file, previous);
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(ready[0]);
+        const int signal = ready[1];
+        engine::detail::StallNextAtomicWriteAfterBytesForTesting(4096, [signal] {
+            const char byte = 1;
+            (void)::write(signal, &byte, 1);
+        });
+        engine::WriteWholeFileAtomicQueued(file, std::string(1 << 20, 'x'));
+        engine::WaitForQueuedWrites(); // never returns: the parent kills us mid-write
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1) << "the child reached the middle of its write";
+    ::close(ready[0]);
+    ASSERT_EQ(Others(file).size(), 1u) << "a half-written temporary file";
+    EXPECT_EQ(fs::file_size(_folder / Others(file).front()), 4096u);
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(engine::ReadWholeFile(file), previous);
 }
 
 } // namespace

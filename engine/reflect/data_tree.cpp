@@ -2,6 +2,8 @@
 
 #include "engine/base/error.h"
 #include "engine/base/numeric.h"
+#include "engine/base/utf8.h"
+#include "engine/reflect/serial_context.h"
 
 #include <charconv>
 #include <cmath>
@@ -46,29 +48,17 @@ DataWriter::~DataWriter() = default;
 // ---------------------------------------------------------------------------------------------------------------
 // DataNode
 
-DataKind DataNode::Kind() const noexcept {
-    return _document == nullptr ? DataKind::Null : _document->_nodes[_index].kind;
-}
-
-bool DataNode::IsIntegral() const noexcept {
-    if (_document == nullptr) return false;
-    const auto& node = _document->_nodes[_index];
-    if (node.kind == DataKind::Integer) return true;
-    if (node.kind != DataKind::Float) return false;
-    return std::isfinite(node.value.d) && std::trunc(node.value.d) == node.value.d;
+bool DataNode::FloatIsIntegral() const noexcept {
+    const double d = _document->_nodes[_index].value.d;
+    return std::isfinite(d) && std::trunc(d) == d;
 }
 
 bool DataNode::AsBool() const noexcept {
     return Kind() == DataKind::Bool && _document->_nodes[_index].value.b;
 }
 
-std::optional<std::int64_t> DataNode::ToInt64() const noexcept {
-    if (_document == nullptr) return std::nullopt;
+std::optional<std::int64_t> DataNode::FloatToInt64() const noexcept {
     const auto& node = _document->_nodes[_index];
-    if (node.kind == DataKind::Integer) {
-        if (node.bigUnsigned) return std::nullopt;
-        return node.value.i;
-    }
     if (node.kind == DataKind::Float) return ExactIntegerCast<std::int64_t>(node.value.d);
     return std::nullopt;
 }
@@ -133,27 +123,10 @@ std::string_view DataNode::NumberLiteral() const noexcept {
     return _document->Text(node.textOffset, node.textLength);
 }
 
-std::string_view DataNode::Key() const noexcept {
-    if (_document == nullptr) return {};
-    const auto& node = _document->_nodes[_index];
-    return _document->Text(node.keyOffset, node.keyLength);
-}
-
 std::size_t DataNode::Size() const noexcept {
     const DataKind kind = Kind();
     if (kind != DataKind::Array && kind != DataKind::Object) return 0;
     return _document->_nodes[_index].count;
-}
-
-DataNode DataNode::FirstChild() const noexcept {
-    if (Size() == 0) return DataNode();
-    return DataNode(_document, _index + 1);
-}
-
-DataNode DataNode::NextSibling() const noexcept {
-    if (_document == nullptr) return DataNode();
-    const std::uint32_t next = _document->_nodes[_index].next;
-    return next == 0 ? DataNode() : DataNode(_document, next);
 }
 
 DataNode DataNode::Find(std::string_view key) const noexcept {
@@ -219,41 +192,43 @@ std::uint32_t DataDocument::AddText(std::string_view text) {
 DataDocument::Node& DataDocument::Append(DataKind kind) {
     if (_nodes.size() >= kMaxIndex) throw InvalidOperationError("data document too large");
     const auto index = static_cast<std::uint32_t>(_nodes.size());
-    Node node;
-    node.kind = kind;
     if (_open.empty()) {
         if (!_nodes.empty()) throw InvalidOperationError("data document already holds a complete value");
-    } else {
-        Frame& parent = _open.back();
-        Node& parentNode = _nodes[parent.node];
-        if (parentNode.kind == DataKind::Object) {
-            if (!_hasPendingKey) throw InvalidOperationError("a value inside an object needs a key first");
-            node.keyOffset = _pendingKeyOffset;
-            node.keyLength = _pendingKeyLength;
-            _hasPendingKey = false;
-        }
-        ++parentNode.count;
-        if (parent.lastChild != 0) _nodes[parent.lastChild].next = index;
-        parent.lastChild = index;
+        Node& node = _nodes.emplace_back();
+        node.kind = kind;
+        return node;
     }
-    _nodes.push_back(node);
-    return _nodes.back();
+    Frame& parent = _open.back();
+    const bool inObject = parent.isObject;
+    if (inObject && !_hasPendingKey) throw InvalidOperationError("a value inside an object needs a key first");
+    ++parent.count;
+    if (parent.lastChild != 0) _nodes[parent.lastChild].next = index;
+    parent.lastChild = index;
+    Node& node = _nodes.emplace_back();
+    node.kind = kind;
+    if (inObject) {
+        node.keyOffset = _pendingKeyOffset;
+        node.keyLength = _pendingKeyLength;
+        _hasPendingKey = false;
+    }
+    return node;
 }
 
 void DataDocument::Close(DataKind kind) {
-    if (_open.empty() || _nodes[_open.back().node].kind != kind || _hasPendingKey) {
+    if (_open.empty() || _open.back().isObject != (kind == DataKind::Object) || _hasPendingKey) {
         throw InvalidOperationError("data document: unbalanced end of object or array");
     }
+    _nodes[_open.back().node].count = _open.back().count;
     _open.pop_back();
 }
 
 void DataDocument::BeginObject() {
     Append(DataKind::Object);
-    _open.push_back(Frame{static_cast<std::uint32_t>(_nodes.size() - 1), 0});
+    _open.push_back(Frame{static_cast<std::uint32_t>(_nodes.size() - 1), 0, 0, true});
 }
 
 void DataDocument::Key(std::string_view key) {
-    if (_open.empty() || _nodes[_open.back().node].kind != DataKind::Object || _hasPendingKey) {
+    if (_open.empty() || !_open.back().isObject || _hasPendingKey) {
         throw InvalidOperationError("data document: a key outside an object");
     }
     _pendingKeyOffset = AddText(key);
@@ -267,7 +242,7 @@ void DataDocument::EndObject() {
 
 void DataDocument::BeginArray() {
     Append(DataKind::Array);
-    _open.push_back(Frame{static_cast<std::uint32_t>(_nodes.size() - 1), 0});
+    _open.push_back(Frame{static_cast<std::uint32_t>(_nodes.size() - 1), 0, 0, false});
 }
 
 void DataDocument::EndArray() {
@@ -306,6 +281,7 @@ void DataDocument::Double(double value) {
 }
 
 void DataDocument::String(std::string_view value) {
+    if (!IsValidUtf8(value)) throw SerialError("text is not valid UTF-8");
     const std::uint32_t offset = AddText(value);
     Node& node = Append(DataKind::String);
     node.textOffset = offset;

@@ -31,6 +31,11 @@ public:
     virtual void BeginObject() = 0;
     // The key of the next value inside an object.
     virtual void Key(std::string_view key) = 0;
+    // The same key with its quoted JSON form made beforehand (FieldInfo::QuotedName), for text writers to copy.
+    virtual void QuotedKey(std::string_view key, std::string_view quoted) {
+        (void)quoted;
+        Key(key);
+    }
     virtual void EndObject() = 0;
     virtual void BeginArray() = 0;
     virtual void EndArray() = 0;
@@ -41,7 +46,7 @@ public:
     // A 32-bit float: text writers give the shortest form that reads back to the same float.
     virtual void Float(float value) = 0;
     virtual void Double(double value) = 0;
-    // UTF-8 text.
+    // UTF-8 text; SerialError("text is not valid UTF-8") for anything else.
     virtual void String(std::string_view value) = 0;
 };
 
@@ -56,15 +61,15 @@ public:
     bool IsValid() const noexcept { return _document != nullptr; }
     explicit operator bool() const noexcept { return IsValid(); }
 
-    DataKind Kind() const noexcept;
+    inline DataKind Kind() const noexcept;
     bool IsNull() const noexcept { return Kind() == DataKind::Null; }
     // A number node that holds a whole value: an integer, or a finite float without a fraction.
-    bool IsIntegral() const noexcept;
+    inline bool IsIntegral() const noexcept;
 
     bool AsBool() const noexcept;
     // The value when it is a whole number within the type's range (integer nodes exactly; float nodes only when
     // finite and without a fraction); none otherwise, also for non-numbers.
-    std::optional<std::int64_t> ToInt64() const noexcept;
+    inline std::optional<std::int64_t> ToInt64() const noexcept;
     std::optional<std::uint64_t> ToUInt64() const noexcept;
     // A number node as double (integers beyond 2^53 round). 0 for non-numbers.
     double ToDouble() const noexcept;
@@ -75,12 +80,12 @@ public:
     // The literal text of a parsed number; empty for numbers that were written through the DataWriter interface.
     std::string_view NumberLiteral() const noexcept;
     // For a member of an object: its key.
-    std::string_view Key() const noexcept;
+    inline std::string_view Key() const noexcept;
 
     // Arrays and objects: the number of children.
     std::size_t Size() const noexcept;
-    DataNode FirstChild() const noexcept;
-    DataNode NextSibling() const noexcept;
+    inline DataNode FirstChild() const noexcept;
+    inline DataNode NextSibling() const noexcept;
     // Object member by key (the last one when a key repeats); invalid when absent or not an object.
     DataNode Find(std::string_view key) const noexcept;
     // Child by position (walks the children); invalid when out of range.
@@ -98,6 +103,8 @@ public:
 private:
     friend class DataDocument;
     DataNode(const DataDocument* document, std::uint32_t index) noexcept : _document(document), _index(index) {}
+    std::optional<std::int64_t> FloatToInt64() const noexcept;
+    bool FloatIsIntegral() const noexcept;
 
     const DataDocument* _document = nullptr;
     std::uint32_t _index = 0;
@@ -184,13 +191,15 @@ private:
     struct Frame {
         std::uint32_t node;
         std::uint32_t lastChild; // 0 while the container has no child yet
+        std::uint32_t count;     // children so far; the node gets it when the container closes
+        bool isObject;
     };
 
     Node& Append(DataKind kind);
     void Close(DataKind kind);
     std::uint32_t AddText(std::string_view text);
     std::string_view Text(std::uint32_t offset, std::uint32_t length) const noexcept {
-        return std::string_view(_text).substr(offset, length);
+        return std::string_view(_text.data() + offset, length);
     }
 
     std::vector<Node> _nodes;
@@ -200,5 +209,44 @@ private:
     std::uint32_t _pendingKeyLength = 0;
     bool _hasPendingKey = false;
 };
+
+inline DataKind DataNode::Kind() const noexcept {
+    return _document == nullptr ? DataKind::Null : _document->_nodes[_index].kind;
+}
+
+inline bool DataNode::IsIntegral() const noexcept {
+    if (_document == nullptr) return false;
+    const DataKind kind = _document->_nodes[_index].kind;
+    return kind == DataKind::Integer || (kind == DataKind::Float && FloatIsIntegral());
+}
+
+inline std::optional<std::int64_t> DataNode::ToInt64() const noexcept {
+    if (_document == nullptr) return std::nullopt;
+    const auto& node = _document->_nodes[_index];
+    if (node.kind == DataKind::Integer) {
+        if (node.bigUnsigned) return std::nullopt;
+        return node.value.i;
+    }
+    return FloatToInt64();
+}
+
+inline std::string_view DataNode::Key() const noexcept {
+    if (_document == nullptr) return {};
+    const auto& node = _document->_nodes[_index];
+    return _document->Text(node.keyOffset, node.keyLength);
+}
+
+inline DataNode DataNode::FirstChild() const noexcept {
+    if (_document == nullptr) return DataNode();
+    const auto& node = _document->_nodes[_index];
+    if ((node.kind != DataKind::Array && node.kind != DataKind::Object) || node.count == 0) return DataNode();
+    return DataNode(_document, _index + 1);
+}
+
+inline DataNode DataNode::NextSibling() const noexcept {
+    if (_document == nullptr) return DataNode();
+    const std::uint32_t next = _document->_nodes[_index].next;
+    return next == 0 ? DataNode() : DataNode(_document, next);
+}
 
 } // namespace engine

@@ -1,4 +1,3 @@
-#include "engine/base/utf8.h"
 #include "engine/reflect/field_traits.h"
 
 #include "engine/base/value.h"
@@ -318,9 +317,12 @@ public:
     StringCodec() : ValueType(FieldKind::String, typeid(std::string)) {}
 
     void Write(const void* value, DataWriter& out, WriteContext& ctx) const override {
-        const auto& text = *static_cast<const std::string*>(value);
-        if (!IsValidUtf8(text)) ctx.Fail("text is not valid UTF-8");
-        out.String(text);
+        // Writers check the text as UTF-8 as they copy it; the path is added here.
+        try {
+            out.String(*static_cast<const std::string*>(value));
+        } catch (const SerialError& error) {
+            ctx.Fail(error.what());
+        }
     }
     void Check(const DataNode& in, ReadContext& ctx) const override {
         if (in.Kind() != DataKind::String) ctx.Fail(Expected("string", in));

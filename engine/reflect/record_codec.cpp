@@ -6,23 +6,45 @@
 #include "engine/reflect/type_info.h"
 #include "engine/reflect/value_type.h"
 
+#include <memory>
+#include <string_view>
+
 namespace engine {
 
 namespace {
 
-// Appends one slot per stored field, holding the member that feeds it, and returns the first slot's index.
+struct Deleter {
+    const TypeInfo* type;
+    void operator()(void* instance) const noexcept { type->Destroy(instance); }
+};
+
+// Appends one slot per stored field, holding the member that feeds it, and returns the first slot's index. Files
+// we wrote list the keys in declaration order, so the field after the last match is tried before a search.
 std::size_t ChooseMembers(const TypeInfo& type, const DataNode& in, ReadContext& ctx) {
     if (in.Kind() != DataKind::Object) ctx.Fail("expected object, got " + std::string(DataKindName(in.Kind())));
     auto& slots = ctx.Scratch();
+    const auto fields = type.Fields();
+    const auto stored = type.StoredFields();
     const std::size_t base = slots.size();
-    slots.resize(base + type.StoredFields().size());
+    slots.resize(base + stored.size());
+    std::size_t next = 0;
     for (DataNode member : in.Children()) {
-        const TypeInfo::StoredKey* key = type.FindStoredKey(member.Key());
-        if (key == nullptr) continue;
-        ReadContext::Slot& slot = slots[base + key->stored];
-        if (key->former && slot.current) continue;
+        const std::string_view key = member.Key();
+        std::uint32_t index = 0;
+        bool former = false;
+        if (next < stored.size() && std::string_view(fields[stored[next]].Name()) == key) {
+            index = static_cast<std::uint32_t>(next);
+        } else {
+            const TypeInfo::StoredKey* found = type.FindStoredKey(key);
+            if (found == nullptr) continue;
+            index = found->stored;
+            former = found->former;
+        }
+        if (!former) next = index + 1;
+        ReadContext::Slot& slot = slots[base + index];
+        if (former && slot.current) continue;
         slot.node = member;
-        slot.current = !key->former;
+        slot.current = !former;
     }
     return base;
 }
@@ -37,7 +59,11 @@ void WriteRecord(const TypeInfo& type, const void* record, DataWriter& out, Writ
     out.BeginObject();
     for (std::uint32_t index : type.StoredFields()) {
         const FieldInfo& field = fields[index];
-        out.Key(field.Name());
+        if (field.QuotedName().empty()) {
+            out.Key(field.Name());
+        } else {
+            out.QuotedKey(field.Name(), field.QuotedName());
+        }
         ctx.PushKey(field.Name());
         field.Type().Write(field.Address(record), out, ctx);
         ctx.Pop();
@@ -71,6 +97,7 @@ void ReadRecord(const TypeInfo& type, void* record, const DataNode& in, ReadCont
         if (!member) continue;
         const FieldInfo& field = fields[stored[i]];
         ctx.PushKey(member.Key());
+        if (const Range* range = field.GetRange()) field.Type().CheckRange(member, *range, ctx);
         field.Type().Read(field.Address(record), member, ctx);
         ctx.Pop();
     }
@@ -80,8 +107,28 @@ void ReadRecord(const TypeInfo& type, void* record, const DataNode& in, ReadCont
 
 void OverlayRecord(const TypeInfo& type, void* record, const DataNode& in, ReadContext& ctx) {
     if (record == nullptr) throw ArgumentNullError("record");
-    CheckRecord(type, in, ctx);
-    ReadRecord(type, record, in, ctx);
+    if (!type.CanCopy() && !type.CanMove()) {
+        // Engine objects can be neither copied nor moved: everything is checked before the first field changes.
+        CheckRecord(type, in, ctx);
+        ReadRecord(type, record, in, ctx);
+        return;
+    }
+    // One pass into a fresh record holding the live one's values, which replaces the live one only once every
+    // field was read. A type that can be moved but not copied gets its stored fields through their codecs.
+    std::unique_ptr<void, Deleter> fresh(nullptr, Deleter{&type});
+    if (type.CanCopy()) {
+        fresh.reset(type.Copy(record));
+    } else {
+        fresh.reset(type.Create());
+        CloneContext clone(ctx.Registry());
+        const auto fields = type.Fields();
+        for (std::uint32_t index : type.StoredFields()) {
+            const FieldInfo& field = fields[index];
+            field.Type().Clone(field.Address(record), field.Address(fresh.get()), clone);
+        }
+    }
+    ReadRecord(type, fresh.get(), in, ctx);
+    type.MoveAssign(record, fresh.get());
 }
 
 void CloneRecord(const TypeInfo& type, const void* from, void* to, CloneContext& ctx) {

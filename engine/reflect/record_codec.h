@@ -4,10 +4,12 @@
 // - Write calls the record's before-store hook, then writes an object with every stored field.
 // - Check validates an object against the record's fields without touching anything: a key matching a field (or
 //   one of its former names) must hold a value the field accepts; unknown keys are ignored.
-// - Read overlays an object that Check accepted: a present key replaces its field, an absent one leaves it; when a
-//   field appears under its current name and a former name, the current name wins; when a key repeats, the last
-//   one wins. The after-load hook runs once the fields are read.
-// - Overlay is Check followed by Read: a rejected document leaves the record exactly as it was.
+// - Read overlays an object: a present key replaces its field, an absent one leaves it; when a field appears under
+//   its current name and a former name, the current name wins; when a key repeats, the last one wins. The
+//   after-load hook runs once the fields are read. Read checks as it goes, so bad data can leave it half done.
+// - Overlay reads in one pass into a copy of the record and moves the copy over it once every field was read; for
+//   types that cannot be copied it runs Check, then Read. Either way a rejected document leaves the record exactly
+//   as it was.
 // - Clone copies the stored fields through their codecs (so references can be remapped), between the source's
 //   before-store hook and the copy's after-load hook. Fields that are not stored are left as the copy had them.
 

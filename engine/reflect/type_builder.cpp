@@ -12,6 +12,11 @@ void TypeBuilderCore::SetFactory(void* (*create)(), void (*destroy)(void*)) noex
     _info->_destroy = destroy;
 }
 
+void TypeBuilderCore::SetCopy(void* (*copy)(const void*), void (*moveAssign)(void*, void*)) noexcept {
+    _info->_copy = copy;
+    _info->_moveAssign = moveAssign;
+}
+
 void TypeBuilderCore::SetBase(std::type_index base, void* (*upcast)(void*)) {
     const std::string& name = _info->_name;
     if (_info->_base != nullptr) throw InvalidOperationError("Type '" + name + "' names its base twice.");

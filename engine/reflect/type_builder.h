@@ -47,6 +47,7 @@ public:
     const TypeInfo& Info() const noexcept { return *_info; }
 
     void SetFactory(void* (*create)(), void (*destroy)(void*)) noexcept;
+    void SetCopy(void* (*copy)(const void*), void (*moveAssign)(void*, void*)) noexcept;
     void SetBase(std::type_index base, void* (*upcast)(void*));
     void AddField(std::string_view name, const ValueType& type, FieldInfo::Accessor accessor);
     void AddMethod(MethodInfo method);

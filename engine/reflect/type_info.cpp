@@ -1,6 +1,7 @@
 #include "engine/reflect/type_info.h"
 
 #include "engine/base/error.h"
+#include "engine/reflect/json_text.h"
 #include "engine/reflect/value_type.h"
 
 #include <algorithm>
@@ -32,7 +33,7 @@ std::string KindName(ValueKind kind) {
 // FieldInfo
 
 FieldInfo::FieldInfo(std::string name, const ValueType& type, Accessor accessor)
-    : _name(std::move(name)), _type(&type), _accessor(std::move(accessor)) {}
+    : _name(std::move(name)), _quotedName(QuotedJsonText(_name)), _type(&type), _accessor(std::move(accessor)) {}
 
 Value FieldInfo::GetValue(const void* owner) const {
     if (owner == nullptr) throw ArgumentNullError("owner");
@@ -118,6 +119,16 @@ void* TypeInfo::Create() const {
 
 void TypeInfo::Destroy(void* instance) const noexcept {
     if (instance != nullptr && _destroy != nullptr) _destroy(instance);
+}
+
+void* TypeInfo::Copy(const void* instance) const {
+    if (_copy == nullptr) throw NotSupportedError("Type '" + _name + "' cannot be copied.");
+    return _copy(instance);
+}
+
+void TypeInfo::MoveAssign(void* to, void* from) const {
+    if (_moveAssign == nullptr) throw NotSupportedError("Type '" + _name + "' cannot be moved.");
+    _moveAssign(to, from);
 }
 
 std::shared_ptr<void> TypeInfo::CreateShared() const {

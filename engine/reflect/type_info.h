@@ -40,6 +40,9 @@ public:
     FieldInfo(std::string name, const ValueType& type, Accessor accessor);
 
     const std::string& Name() const noexcept { return _name; }
+    // The name as a JSON string, quotes included, made once for writers (DataWriter::QuotedKey); empty when
+    // the name is not valid UTF-8.
+    const std::string& QuotedName() const noexcept { return _quotedName; }
     const ValueType& Type() const noexcept { return *_type; }
     const AttributeList& Attributes() const noexcept { return _attributes; }
     template <class A>
@@ -62,6 +65,7 @@ private:
     friend class detail::TypeBuilderCore;
 
     std::string _name;
+    std::string _quotedName;
     const ValueType* _type;
     Accessor _accessor;
     AttributeList _attributes;
@@ -195,6 +199,16 @@ public:
     void* Create() const;
     void Destroy(void* instance) const noexcept;
     std::shared_ptr<void> CreateShared() const;
+    // Whole-instance copy and move, for readers that fill a fresh record and commit it only when the data was
+    // valid. Copy is not offered by types that cannot be copied, MoveAssign by those that cannot be moved either
+    // (engine objects).
+    bool CanCopy() const noexcept { return _copy != nullptr; }
+    bool CanMove() const noexcept { return _moveAssign != nullptr && _create != nullptr; }
+    // A new instance copied from `instance`, owned by the caller (release with Destroy). NotSupportedError when
+    // the type cannot be copied.
+    void* Copy(const void* instance) const;
+    // `to = std::move(from)`; NotSupportedError when the type cannot be moved.
+    void MoveAssign(void* to, void* from) const;
     // The instance seen as `base`; InvalidCastError when this type is not a `base`.
     void* CastTo(const TypeInfo& base, void* instance) const;
     const void* CastTo(const TypeInfo& base, const void* instance) const;
@@ -249,6 +263,8 @@ private:
     Upcast _toBase = nullptr;
     void* (*_create)() = nullptr;
     void (*_destroy)(void*) = nullptr;
+    void* (*_copy)(const void*) = nullptr;
+    void (*_moveAssign)(void*, void*) = nullptr;
     std::vector<FieldInfo> _fields;
     std::vector<std::uint32_t> _storedFields;
     std::vector<StoredKey> _storedKeys;

@@ -20,6 +20,7 @@
 #include <type_traits>
 #include <typeindex>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -50,6 +51,13 @@ public:
         detail::TypeBuilderCore core(*this, *info);
         if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
             core.SetFactory([]() -> void* { return new T(); }, [](void* p) { delete static_cast<T*>(p); });
+            if constexpr (std::is_move_assignable_v<T>) {
+                void* (*copy)(const void*) = nullptr;
+                if constexpr (std::is_copy_constructible_v<T>) {
+                    copy = [](const void* p) -> void* { return new T(*static_cast<const T*>(p)); };
+                }
+                core.SetCopy(copy, [](void* to, void* from) { *static_cast<T*>(to) = std::move(*static_cast<T*>(from)); });
+            }
         }
         TypeBuilder<T> builder(core);
         reflect(builder);

@@ -227,33 +227,31 @@ void RoutineScheduler::ResumeFrame() {
     ResumeReady();
 }
 
-void RoutineScheduler::ResumeReady() {
-    while (!_ready.empty()) {
-        std::vector<RoutineStatePtr> batch = std::move(_ready);
-        _ready.clear();
-        for (RoutineStatePtr& state : batch) {
-            if (!state->ended && state->wait == RoutineWait::Ready)
-                Resume(state.get());
-        }
+void RoutineScheduler::ResumeWaiting(std::vector<RoutineStatePtr>& waiting, std::vector<RoutineStatePtr>& scratch,
+                                     RoutineWait wait) {
+    // The two buffers trade places, so both keep their capacity; a resumed routine that waits again lands in the
+    // emptied list, for the next round.
+    std::vector<RoutineStatePtr> nested;
+    std::vector<RoutineStatePtr>& current = scratch.empty() ? scratch : nested;
+    current.swap(waiting);
+    for (RoutineStatePtr& state : current) {
+        if (!state->ended && state->wait == wait)
+            Resume(state.get());
     }
+    current.clear();
+}
+
+void RoutineScheduler::ResumeReady() {
+    while (!_ready.empty())
+        ResumeWaiting(_ready, _readyScratch, RoutineWait::Ready);
 }
 
 void RoutineScheduler::ResumePhysicsStep() {
-    std::vector<RoutineStatePtr> current = std::move(_physics);
-    _physics.clear();
-    for (RoutineStatePtr& state : current) {
-        if (!state->ended && state->wait == RoutineWait::PhysicsStep)
-            Resume(state.get());
-    }
+    ResumeWaiting(_physics, _physicsScratch, RoutineWait::PhysicsStep);
 }
 
 void RoutineScheduler::ResumeEndOfFrame() {
-    std::vector<RoutineStatePtr> current = std::move(_endOfFrame);
-    _endOfFrame.clear();
-    for (RoutineStatePtr& state : current) {
-        if (!state->ended && state->wait == RoutineWait::EndOfFrame)
-            Resume(state.get());
-    }
+    ResumeWaiting(_endOfFrame, _endOfFrameScratch, RoutineWait::EndOfFrame);
 }
 
 void RoutineScheduler::SuspendTask(std::coroutine_handle<> frame, RoutineWait wait, double seconds) {

@@ -68,6 +68,8 @@ private:
     bool IsDue(detail::RoutineState* state);
     void LogFailure(detail::RoutineState* state, const std::exception_ptr& error);
     void ResumeReady();
+    void ResumeWaiting(std::vector<detail::RoutineStatePtr>& waiting, std::vector<detail::RoutineStatePtr>& scratch,
+                       detail::RoutineWait wait);
 
     const FrameClock& _clock;
     detail::RoutineState* _liveHead = nullptr;
@@ -78,6 +80,9 @@ private:
     std::vector<detail::RoutineStatePtr> _endOfFrame;
     std::vector<detail::RoutineStatePtr> _physics;
     std::vector<detail::RoutineStatePtr> _ready;
+    std::vector<detail::RoutineStatePtr> _endOfFrameScratch;
+    std::vector<detail::RoutineStatePtr> _physicsScratch;
+    std::vector<detail::RoutineStatePtr> _readyScratch;
     std::vector<TaskWait> _taskWaits;
     std::function<std::string(std::uint32_t)> _ownerNamer;
 };

@@ -9,6 +9,7 @@
 #include <exception>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -37,7 +38,7 @@ std::atomic<SynchronizationContext*> g_main{nullptr};
 SynchronizationContext::SynchronizationContext() = default;
 
 SynchronizationContext::~SynchronizationContext() {
-    std::deque<Item> dropped;
+    std::vector<Item> dropped;
     {
         std::lock_guard lock(_mutex);
         dropped.swap(_queue);
@@ -78,14 +79,33 @@ void SynchronizationContext::Send(std::function<void()> action) {
 }
 
 void SynchronizationContext::Pump() {
-    std::deque<Item> batch;
+    // The batch keeps its capacity from frame to frame, so an idle pump allocates nothing. A pump from inside an
+    // action (the batch is in use) takes a batch of its own.
+    std::vector<Item> nested;
+    std::vector<Item>& batch = _pumping ? nested : _batch;
+    const bool outer = !_pumping;
+    _pumping = true;
     {
         std::lock_guard lock(_mutex);
+        if (_queue.empty()) {
+            if (outer)
+                _pumping = false;
+            return;
+        }
         batch.swap(_queue);
     }
-    while (!batch.empty()) {
-        Item item = std::move(batch.front());
-        batch.pop_front();
+    struct Finish {
+        std::vector<Item>& batch;
+        SynchronizationContext& context;
+        bool outer;
+        ~Finish() {
+            batch.clear();
+            if (outer)
+                context._pumping = false;
+        }
+    } finish{batch, *this, outer};
+    for (Item& slot : batch) {
+        Item item = std::move(slot);
         std::exception_ptr error;
         try {
             item.action();

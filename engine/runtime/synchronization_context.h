@@ -13,10 +13,10 @@
 // - `Current()` is the main context on the main thread and none elsewhere, as the managed runtime's
 //   SynchronizationContext.Current is for threads that have none.
 
-#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace engine {
 
@@ -49,7 +49,10 @@ private:
     };
 
     mutable std::mutex _mutex;
-    std::deque<Item> _queue;
+    std::vector<Item> _queue;
+    // Main thread only: the actions of the running pump.
+    std::vector<Item> _batch;
+    bool _pumping = false;
 };
 
 } // namespace engine

@@ -141,6 +141,8 @@ TEST_F(SceneDataTest, BadDataIsRejectedWithItsPlaceAndKeepsNothing) {
         {"repeated id", head + R"({"id":2,"type":"Shelf"}]}]})", "is not unique"},
         {"bad field", head + R"({"id":3,"type":"Shelf","fields":{"_slots":"many"}}]}]})", "_slots"},
         {"malformed", "{\"objects\": [", "malformed JSON"},
+        {"nested too deeply", "{\"objects\": " + std::string(100000, '[') + std::string(100000, ']') + "}",
+         "malformed JSON"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

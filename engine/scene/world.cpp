@@ -1,5 +1,6 @@
 #include "engine/scene/world.h"
 
+#include "engine/base/file_io.h"
 #include "engine/base/log.h"
 #include "engine/runtime/main_thread.h"
 #include "engine/scene/behaviour.h"
@@ -518,6 +519,8 @@ void World::Quit() {
     _quitting = true;
     ForEachRunningBehaviour(
         [](Behaviour& b) { detail::Guarded(&b, "OnApplicationQuit", [&b] { b.OnApplicationQuit(); }); });
+    // The quit saves are queued to the writer thread: they are on disk before Quit returns.
+    WaitForQueuedWrites();
 }
 
 } // namespace engine

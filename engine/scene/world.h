@@ -80,7 +80,8 @@ public:
 
     void SetApplicationFocus(bool hasFocus);
     void SetApplicationPause(bool paused);
-    // OnApplicationQuit to every running behaviour; isQuitting() turns true.
+    // OnApplicationQuit to every running behaviour, then waits for the queued file writes (the quit saves);
+    // isQuitting() turns true.
     void Quit();
     bool isQuitting() const noexcept { return _quitting; }
 

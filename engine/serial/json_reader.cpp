@@ -1,99 +1,199 @@
 #include "engine/serial/json_reader.h"
 
-#include "engine/base/error.h"
 #include "engine/reflect/serial_context.h"
 
-#include <nlohmann/json.hpp>
+#include <simdjson.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
+#include <vector>
 
 namespace engine {
 
 namespace {
 
-// Feeds the parser's events straight into the document: no intermediate JSON value is built.
-class DocumentSax {
-public:
-    explicit DocumentSax(DataDocument& document) : _document(&document) {}
+namespace od = simdjson::ondemand;
 
-    bool null() {
-        _document->Null();
-        return true;
-    }
-    bool boolean(bool value) {
-        _document->Bool(value);
-        return true;
-    }
-    bool number_integer(std::int64_t value) {
-        _document->Int(value);
-        return true;
-    }
-    bool number_unsigned(std::uint64_t value) {
-        _document->UInt(value);
-        return true;
-    }
-    bool number_float(double value, const std::string& literal) {
-        _document->NumberLiteral(value, literal);
-        return true;
-    }
-    bool string(std::string& value) {
-        _document->String(value);
-        return true;
-    }
-    bool binary(nlohmann::json::binary_t&) {
-        _error = "binary values are not JSON";
-        return false;
-    }
-    bool start_object(std::size_t) {
-        _document->BeginObject();
-        return true;
-    }
-    bool key(std::string& key) {
-        _document->Key(key);
-        return true;
-    }
-    bool end_object() {
-        _document->EndObject();
-        return true;
-    }
-    bool start_array(std::size_t) {
-        _document->BeginArray();
-        return true;
-    }
-    bool end_array() {
-        _document->EndArray();
-        return true;
-    }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::json::exception& error) {
-        // "[json.exception.parse_error.101] parse error at line 1, column 8: ..." without the library's tag.
-        std::string_view text = error.what();
-        const std::size_t tagEnd = text.find("] ");
-        if (!text.empty() && text.front() == '[' && tagEnd != std::string_view::npos) text.remove_prefix(tagEnd + 2);
-        _error.assign(text);
-        return false;
-    }
+[[noreturn]] void Malformed(std::string_view why) {
+    throw SerialError("malformed JSON: " + std::string(why));
+}
 
-    const std::string& Error() const noexcept { return _error; }
+void Check(simdjson::error_code error) {
+    if (error != simdjson::SUCCESS) Malformed(simdjson::error_message(error));
+}
 
-private:
-    DataDocument* _document;
-    std::string _error;
+template <class T>
+T Take(simdjson::simdjson_result<T>&& result) {
+    T value{};
+    Check(std::move(result).get(value));
+    return value;
+}
+
+std::string_view Take(std::string_view value) {
+    return value;
+}
+
+std::string_view Trimmed(std::string_view token) {
+    while (!token.empty() && (token.back() == ' ' || token.back() == '\t' || token.back() == '\n' ||
+                              token.back() == '\r'))
+        token.remove_suffix(1);
+    return token;
+}
+
+// A scalar (a value or the document itself when its root is one) into the document.
+template <class V>
+void Scalar(V& value, od::json_type type, DataDocument& out) {
+    switch (type) {
+    case od::json_type::number: {
+        od::number number = Take(value.get_number());
+        switch (number.get_number_type()) {
+        case od::number_type::signed_integer: out.Int(number.get_int64()); break;
+        case od::number_type::unsigned_integer: out.UInt(number.get_uint64()); break;
+        default: out.NumberLiteral(number.get_double(), Trimmed(Take(value.raw_json_token()))); break;
+        }
+        break;
+    }
+    case od::json_type::string: out.String(Take(value.get_string())); break;
+    case od::json_type::boolean: out.Bool(Take(value.get_bool())); break;
+    case od::json_type::null:
+        if (!Take(value.is_null())) Malformed("invalid literal");
+        out.Null();
+        break;
+    default: Malformed("unexpected value");
+    }
+}
+
+struct Frame {
+    bool object;
+    bool started = false;
+    od::object_iterator field{};
+    od::object_iterator fieldEnd{};
+    od::array_iterator element{};
+    od::array_iterator elementEnd{};
 };
+
+struct Reader {
+    od::parser parser;
+    std::string padded;
+    const char* end = nullptr; // of the text in `padded`
+    std::vector<Frame> open;
+};
+
+Reader& ThreadReader() {
+    thread_local Reader reader;
+    return reader;
+}
+
+// Opens the container or writes the scalar; returns whether a container was opened.
+bool Value(od::value& value, Reader& reader, DataDocument& out) {
+    const od::json_type type = Take(value.type());
+    if (type == od::json_type::object || type == od::json_type::array) {
+        if (reader.open.size() >= kMaxJsonDepth) {
+            Malformed("nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+        }
+        Frame frame;
+        frame.object = type == od::json_type::object;
+        if (frame.object) {
+            od::object object = Take(value.get_object());
+            frame.field = Take(object.begin());
+            frame.fieldEnd = Take(object.end());
+            out.BeginObject();
+        } else {
+            od::array array = Take(value.get_array());
+            frame.element = Take(array.begin());
+            frame.elementEnd = Take(array.end());
+            out.BeginArray();
+        }
+        reader.open.push_back(frame);
+        return true;
+    }
+    Scalar(value, type, out);
+    return false;
+}
+
+void Walk(Reader& reader, DataDocument& out) {
+    while (!reader.open.empty()) {
+        Frame& frame = reader.open.back();
+        // A child is stepped over only once it has been read whole (its own frame closed).
+        if (frame.object) {
+            if (frame.started) ++frame.field;
+            frame.started = true;
+            if (!(frame.field != frame.fieldEnd)) {
+                reader.open.pop_back();
+                out.EndObject();
+                continue;
+            }
+            // Used in place: copying the result out stalls on a store-forwarding miss for every member.
+            auto result = *frame.field;
+            Check(result.error());
+            od::field& field = result.value_unsafe();
+            // A key without escapes is taken straight from the text; only others are unescaped.
+            const char* raw = field.key().raw();
+            const char* stop = raw;
+            while (stop < reader.end && *stop != '"' && *stop != '\\')
+                ++stop;
+            if (stop < reader.end && *stop == '"') {
+                out.Key(std::string_view(raw, static_cast<std::size_t>(stop - raw)));
+            } else {
+                out.Key(Take(field.unescaped_key()));
+            }
+            Value(field.value(), reader, out);
+        } else {
+            if (frame.started) ++frame.element;
+            frame.started = true;
+            if (!(frame.element != frame.elementEnd)) {
+                reader.open.pop_back();
+                out.EndArray();
+                continue;
+            }
+            auto result = *frame.element;
+            Check(result.error());
+            Value(result.value_unsafe(), reader, out);
+        }
+    }
+}
 
 } // namespace
 
+void ParseJson(std::string_view text, DataDocument& into) {
+    into.Clear();
+    Reader& reader = ThreadReader();
+    reader.open.clear();
+    reader.padded.reserve(text.size() + simdjson::SIMDJSON_PADDING);
+    reader.padded.assign(text);
+    reader.end = reader.padded.data() + reader.padded.size();
+    // simdjson's own limit sits above ours, so ours always speaks first.
+    constexpr std::size_t kParserDepth = kMaxJsonDepth + 16;
+    if (reader.parser.capacity() < text.size() || reader.parser.max_depth() != kParserDepth) {
+        Check(reader.parser.allocate(std::max(text.size(), reader.parser.capacity()), kParserDepth));
+    }
+    od::document document;
+    Check(reader.parser
+              .iterate(simdjson::padded_string_view(reader.padded.data(), reader.padded.size(),
+                                                    reader.padded.capacity()))
+              .get(document));
+    try {
+        const od::json_type type = Take(document.type());
+        if (type == od::json_type::object || type == od::json_type::array) {
+            od::value root = Take(document.get_value());
+            Value(root, reader, into);
+            Walk(reader, into);
+        } else {
+            Scalar(document, type, into);
+        }
+        if (document.current_location().error() != simdjson::OUT_OF_BOUNDS) Malformed("content after the value");
+    } catch (...) {
+        reader.open.clear();
+        into.Clear();
+        throw;
+    }
+    if (!into.IsComplete()) Malformed("incomplete document");
+}
+
 DataDocument ParseJson(std::string_view text) {
     DataDocument document;
-    DocumentSax sax(document);
-    bool ok = false;
-    try {
-        ok = nlohmann::json::sax_parse(text.begin(), text.end(), &sax);
-    } catch (const InvalidOperationError& error) {
-        throw SerialError(std::string("malformed JSON: ") + error.what());
-    }
-    if (!ok || !document.IsComplete()) {
-        throw SerialError("malformed JSON: " + (sax.Error().empty() ? std::string("incomplete document") : sax.Error()));
-    }
+    ParseJson(text, document);
     return document;
 }
 

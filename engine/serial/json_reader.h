@@ -4,14 +4,25 @@
 // Strict JSON (RFC 8259): one value, no comments, no trailing commas, valid UTF-8 in strings. Integers keep their
 // exact value (64-bit signed or unsigned); other numbers keep their literal text next to their double value, so a
 // float field reads the float nearest to the text. A number beyond the double range is malformed. Errors are
-// SerialError("malformed JSON: <where and why>").
+// SerialError("malformed JSON: <why>").
+//
+// Choices:
+// - simdjson does the lexing and validation; the document is built by an iterative walk, so nesting costs heap,
+//   never stack. Nesting deeper than kMaxJsonDepth levels is malformed (outside files are never trusted to be
+//   shallow, and every reader of the document may then recurse safely).
+// - The overload taking a document clears it and keeps its capacity, so a reader that loads repeatedly (the save,
+//   the settings) stops allocating after the first load.
 
 #include "engine/reflect/data_tree.h"
 
+#include <cstddef>
 #include <string_view>
 
 namespace engine {
 
+inline constexpr std::size_t kMaxJsonDepth = 1024;
+
 DataDocument ParseJson(std::string_view text);
+void ParseJson(std::string_view text, DataDocument& into);
 
 } // namespace engine

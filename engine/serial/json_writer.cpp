@@ -1,7 +1,7 @@
-#include "engine/base/utf8.h"
 #include "engine/serial/json_writer.h"
 
 #include "engine/base/error.h"
+#include "engine/reflect/json_text.h"
 #include "engine/reflect/serial_context.h"
 
 #include <charconv>
@@ -10,8 +10,6 @@
 namespace engine {
 
 namespace {
-
-constexpr char kHex[] = "0123456789abcdef";
 
 template <class F>
 void AppendFloating(std::string& out, F value) {
@@ -51,19 +49,34 @@ void JsonWriter::AfterValue() noexcept {
     if (_open.empty()) _complete = true;
 }
 
-void JsonWriter::Key(std::string_view key) {
+void JsonWriter::BeforeKey() {
     if (_open.empty() || !_open.back().object || _keyPending) {
         throw InvalidOperationError("JSON writer: a key outside an object");
     }
     if (_open.back().count++ > 0) _out->push_back(',');
     NewLine();
-    WriteString(key);
+}
+
+void JsonWriter::AfterKey() {
     if (_indent >= 0) {
         _out->append(": ");
     } else {
         _out->push_back(':');
     }
     _keyPending = true;
+}
+
+void JsonWriter::Key(std::string_view key) {
+    BeforeKey();
+    WriteString(key);
+    AfterKey();
+}
+
+void JsonWriter::QuotedKey(std::string_view key, std::string_view quoted) {
+    (void)key;
+    BeforeKey();
+    _out->append(quoted);
+    AfterKey();
 }
 
 void JsonWriter::BeginObject() {
@@ -152,32 +165,7 @@ void JsonWriter::String(std::string_view value) {
 }
 
 void JsonWriter::WriteString(std::string_view text) {
-    if (!IsValidUtf8(text)) throw SerialError("text is not valid UTF-8");
-    std::string& out = *_out;
-    out.push_back('"');
-    std::size_t runStart = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c >= 0x20 && c != '"' && c != '\\') continue;
-        out.append(text, runStart, i - runStart);
-        runStart = i + 1;
-        switch (c) {
-        case '"': out.append("\\\""); break;
-        case '\\': out.append("\\\\"); break;
-        case '\b': out.append("\\b"); break;
-        case '\f': out.append("\\f"); break;
-        case '\n': out.append("\\n"); break;
-        case '\r': out.append("\\r"); break;
-        case '\t': out.append("\\t"); break;
-        default:
-            out.append("\\u00");
-            out.push_back(kHex[c >> 4]);
-            out.push_back(kHex[c & 0x0F]);
-            break;
-        }
-    }
-    out.append(text, runStart, text.size() - runStart);
-    out.push_back('"');
+    if (!AppendJsonString(*_out, text)) throw SerialError("text is not valid UTF-8");
 }
 
 } // namespace engine

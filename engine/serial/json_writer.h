@@ -27,6 +27,7 @@ public:
 
     void BeginObject() override;
     void Key(std::string_view key) override;
+    void QuotedKey(std::string_view key, std::string_view quoted) override;
     void EndObject() override;
     void BeginArray() override;
     void EndArray() override;
@@ -49,6 +50,8 @@ private:
 
     void BeforeValue();
     void AfterValue() noexcept;
+    void BeforeKey();
+    void AfterKey();
     void NewLine();
     void WriteString(std::string_view text);
     void Close(bool object);

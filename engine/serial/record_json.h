@@ -6,8 +6,10 @@
 //   number forms as JsonWriter describes. NotStored fields never appear.
 // - Reading is an overlay (record_codec.h): present keys replace fields, absent keys leave them, unknown keys are
 //   ignored, lists are rebuilt from element defaults, nested records are overlaid in place, former names are read
-//   (the current name wins). The whole document is checked before anything is applied, so bad data leaves the
-//   record exactly as it was.
+//   (the current name wins). The document is read in one pass into a fresh record that replaces the live one only
+//   when every field was valid, so bad data leaves the record exactly as it was (record_codec.h).
+// - The text is parsed into a per-thread document that keeps its capacity from load to load; JSON nested deeper
+//   than kMaxJsonDepth is malformed (json_reader.h).
 // - Failures are thrown as SerialError (engine/reflect/serial_context.h) with the field path, e.g.
 //   "_goods[3]._level: expected integer, got string" or "malformed JSON: parse error at line 1, column 8: ...";
 //   callers log the message. File errors are IoError from engine/base/file_io.h.

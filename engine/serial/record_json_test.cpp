@@ -525,4 +525,23 @@ TEST_F(RecordFileTest, AFailedWriteKeepsTheOldFile) {
     EXPECT_EQ(engine::ReadWholeFile(path), old);
 }
 
+TEST_F(RecordJsonTest, OverDeepDocumentsAreMalformedAndChangeNothing) {
+    // Far past any stack: the reader must refuse it without recursing.
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    const std::string texts[] = {deep, R"({"_listItemsData": )" + deep + "}", std::string(100000, '{')};
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text.substr(0, 24));
+        Save save;
+        save._sessionCount = 3;
+        const std::string before = Write(save);
+        try {
+            Overlay(save, text);
+            ADD_FAILURE() << "accepted";
+        } catch (const engine::SerialError& error) {
+            EXPECT_EQ(std::string(error.what()).rfind("malformed JSON: ", 0), 0u) << error.what();
+        }
+        EXPECT_EQ(Write(save), before);
+    }
+}
+
 } // namespace

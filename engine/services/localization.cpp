@@ -7,8 +7,8 @@
 #include "engine/reflect/type_builder.h"
 #include "engine/reflect/type_registry.h"
 #include "engine/runtime/static_reset.h"
-
-#include <nlohmann/json.hpp>
+#include "engine/reflect/serial_context.h"
+#include "engine/serial/json_reader.h"
 
 #include <filesystem>
 #include <map>
@@ -91,17 +91,18 @@ void ErrorOnce(const std::string& key, const std::string& text) {
         Log::Error(std::string(kLogPrefix) + text);
 }
 
-// The file as a JSON object; none when it is missing, none (logged) when it is not a JSON object.
-std::optional<nlohmann::json> ReadObjectFile(const std::filesystem::path& path) {
+// The file as a JSON object; none when it is missing, none (logged) when it is not a JSON object. The reader
+// bounds the nesting, and nothing below recurses into the values.
+std::optional<DataDocument> ReadObjectFile(const std::filesystem::path& path) {
     const std::optional<std::string> bytes = ReadWholeFile(path);
     if (!bytes)
         return std::nullopt;
     try {
-        nlohmann::json document = nlohmann::json::parse(*bytes);
-        if (document.is_object())
+        DataDocument document = ParseJson(*bytes);
+        if (document.Root().Kind() == DataKind::Object)
             return document;
         ErrorOnce("bad:" + path.string(), "Cannot read " + path.string() + ": expected a JSON object");
-    } catch (const nlohmann::json::exception& e) {
+    } catch (const SerialError& e) {
         ErrorOnce("bad:" + path.string(), "Cannot read " + path.string() + ": " + e.what());
     }
     return std::nullopt;
@@ -109,30 +110,34 @@ std::optional<nlohmann::json> ReadObjectFile(const std::filesystem::path& path) 
 
 void ReadLocaleList(State& state) {
     const std::filesystem::path path = state.folder / std::string(Localization::kLocaleListFile);
-    const std::optional<nlohmann::json> document = ReadObjectFile(path);
+    const std::optional<DataDocument> document = ReadObjectFile(path);
     if (!document) {
         if (!FileExists(path)) {
             WarnOnce("no-locales", "No locale list at " + path.string() + "; every text keeps its default");
         }
         return;
     }
-    if (auto it = document->find("default"); it != document->end() && it->is_string()) {
-        state.defaultCode = it->get<std::string>();
+    const DataNode root = document->Root();
+    if (const DataNode code = root.Find("default"); code.Kind() == DataKind::String) {
+        state.defaultCode = std::string(code.AsString());
     }
-    auto list = document->find("locales");
-    if (list == document->end() || !list->is_array()) {
+    const DataNode list = root.Find("locales");
+    if (list.Kind() != DataKind::Array) {
         ErrorOnce("bad:" + path.string(), "Cannot read " + path.string() + ": \"locales\" must be an array");
         return;
     }
-    for (const nlohmann::json& item : *list) {
-        auto code = item.is_object() ? item.find("code") : item.end();
-        if (!item.is_object() || code == item.end() || !code->is_string() || code->get<std::string>().empty()) {
-            ErrorOnce("bad-locale:" + item.dump(), "Skipping a locale without a \"code\" text in " + path.string());
+    std::size_t position = 0;
+    for (const DataNode item : list.Children()) {
+        const DataNode code = item.Find("code");
+        if (code.Kind() != DataKind::String || code.AsString().empty()) {
+            ErrorOnce("bad-locale:" + path.string() + ":" + std::to_string(position++),
+                      "Skipping a locale without a \"code\" text in " + path.string());
             continue;
         }
-        LocaleInfo info{code->get<std::string>(), code->get<std::string>()};
-        if (auto name = item.find("name"); name != item.end() && name->is_string())
-            info.name = name->get<std::string>();
+        ++position;
+        LocaleInfo info{std::string(code.AsString()), std::string(code.AsString())};
+        if (const DataNode name = item.Find("name"); name.Kind() == DataKind::String)
+            info.name = std::string(name.AsString());
         state.locales.push_back(std::move(info));
     }
 }
@@ -157,17 +162,18 @@ void LoadTables(State& state, const std::string& locale) {
         if (file.size() <= suffix.size() || file.compare(file.size() - suffix.size(), suffix.size(), suffix) != 0)
             continue;
         const std::string table = file.substr(0, file.size() - suffix.size());
-        const std::optional<nlohmann::json> document = ReadObjectFile(entry.path());
+        const std::optional<DataDocument> document = ReadObjectFile(entry.path());
         if (!document)
             continue;
         std::map<std::string, std::string> texts;
-        for (const auto& [key, value] : document->items()) {
-            if (!value.is_string()) {
+        for (const DataNode value : document->Root().Children()) {
+            const std::string key(value.Key());
+            if (value.Kind() != DataKind::String) {
                 ErrorOnce("bad-entry:" + file + ":" + key,
                           "Skipping entry '" + key + "' of " + entry.path().string() + ": the text must be a string");
                 continue;
             }
-            texts.emplace(key, value.get<std::string>());
+            texts.insert_or_assign(key, std::string(value.AsString())); // a repeated key: the last one wins
         }
         state.tables.emplace(table, std::move(texts));
     }
@@ -224,10 +230,13 @@ const std::map<std::int64_t, std::string>& IdsOf(State& state, const std::string
         return it->second;
     std::map<std::int64_t, std::string> ids;
     const std::filesystem::path path = state.folder / (table + std::string(kKeysSuffix));
-    if (const std::optional<nlohmann::json> document = ReadObjectFile(path)) {
-        for (const auto& [key, value] : document->items()) {
-            if (value.is_number_integer()) {
-                ids.emplace(value.get<std::int64_t>(), key);
+    if (const std::optional<DataDocument> document = ReadObjectFile(path)) {
+        for (const DataNode value : document->Root().Children()) {
+            const std::string key(value.Key());
+            const std::optional<std::int64_t> id =
+                value.Kind() == DataKind::Integer ? value.ToInt64() : std::optional<std::int64_t>();
+            if (id) {
+                ids.emplace(*id, key);
             } else {
                 ErrorOnce("bad-id:" + path.string() + ":" + key,
                           "Skipping key '" + key + "' of " + path.string() + ": the id must be an integer");

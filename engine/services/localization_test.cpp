@@ -161,5 +161,31 @@ TEST_F(LocalizationTest, UnknownDefaultLocaleOrLocaleWithoutTablesLogsOneLine) {
     }
 }
 
+TEST_F(LocalizationTest, OverDeepContentIsLoggedAndSkipped) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    struct Case {
+        const char* file;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"locales.json", R"({"default": "en", "locales": [{"code": "en"}, )" + deep + "]}"},
+        {"ui.en.json", R"({"quit": )" + deep + "}"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        Localization::ResetForTesting();
+        log().Clear();
+        WriteStandardTables();
+        Write(c.file, c.text);
+        auto init = Localization::InitializationOperation();
+        auto lookup = Localization::GetLocalizedStringAsync({"ui", "quit"}, "Default");
+        Frame();
+        EXPECT_TRUE(init.IsDone());
+        EXPECT_EQ(lookup.Result(), "Default");
+        EXPECT_TRUE(log().Contains(LogLevel::Error, "Cannot read " + (_root / "localization" / c.file).string() +
+                                                        ": malformed JSON: "));
+    }
+}
+
 } // namespace
 } // namespace engine

@@ -3,6 +3,7 @@
 #include "engine/base/clock.h"
 #include "engine/base/culture.h"
 #include "engine/base/event.h"
+#include "engine/base/file_io.h"
 #include "engine/base/random.h"
 #include "engine/input/input.h"
 #include "engine/input/input_types.h"
@@ -68,6 +69,8 @@ WorldFixture::~WorldFixture() = default;
 
 void WorldFixture::SetUp() {
     ResetStatics();
+    // A test reads the folder right after a save: queued writes run at once, in the test's own thread.
+    detail::SetQueuedWritesInlineForTesting(true);
     _log = std::make_unique<LogCapture>();
     RegisterTypes(TypeRegistry::Global());
     _dataFolder = MakeDataFolder();
@@ -76,6 +79,7 @@ void WorldFixture::SetUp() {
 
 void WorldFixture::TearDown() {
     EndWorld();
+    detail::SetQueuedWritesInlineForTesting(false);
     ResetStatics();
     _log.reset();
     std::error_code ignored;

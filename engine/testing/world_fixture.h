@@ -17,6 +17,7 @@
 // - RegisterTypes registers the engine's own types; a derived fixture overrides it to add its own
 //   (calling the base first).
 // - The data folder is a fresh folder under the system's temporary folder, removed after the test.
+// - Queued file writes run at once in the test's thread, so a test may list the folder right after a save.
 // - The log capture starts before the world exists and stays until it has ended, so messages from
 //   teardown callbacks are captured too.
 // - Input is injected through the recording input backend and lands in the next frame. The pointer

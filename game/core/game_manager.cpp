@@ -53,9 +53,11 @@ struct ManagerState {
     // Files that exist but could not be read: kept aside before the first write replaces them.
     std::filesystem::path unreadableSave;
     std::filesystem::path unreadableSettings;
-    // Writes of either file that failed in this run, and whether the writes at quit did.
-    std::uint64_t failedWrites = 0;
+    // Whether the writes at quit failed, for the app's exit code.
     bool finalSaveFailed = false;
+    // The last writes of the two files, queued to the writer thread.
+    engine::QueuedWrite lastGameWrite;
+    engine::QueuedWrite lastSettingsWrite;
 };
 
 ManagerState& State() {
@@ -345,11 +347,21 @@ void GameManager::SaveGame() {
         if (path.empty())
             return;
         KeepUnreadableFile(State().unreadableSave, path, "save");
-        engine::WriteRecordFile(path, GlobalPlayerData());
+        // The text is a snapshot taken now; the file and its fsyncs are written off the frame.
+        State().lastGameWrite = engine::WriteWholeFileAtomicQueued(
+            path, engine::WriteRecordJson(GlobalPlayerData()),
+            [](const std::string& error) { engine::Log::Error("Failed to save game: " + error); });
     } catch (const std::exception& error) {
-        ++State().failedWrites;
         engine::Log::Error("Failed to save game: " + ErrorText(error));
+        State().lastGameWrite = engine::QueuedWrite::Failed(ErrorText(error));
     }
+}
+
+bool GameManager::WaitForSaves() {
+    const ManagerState& state = State();
+    const bool game = state.lastGameWrite.Wait();
+    const bool settings = state.lastSettingsWrite.Wait();
+    return game && settings;
 }
 
 void GameManager::LoadGameData() {
@@ -419,10 +431,12 @@ void GameManager::SaveSettings() {
         if (path.empty())
             return;
         KeepUnreadableFile(State().unreadableSettings, path, "settings");
-        engine::WriteRecordFile(path, GlobalSettingsData());
+        State().lastSettingsWrite = engine::WriteWholeFileAtomicQueued(
+            path, engine::WriteRecordJson(GlobalSettingsData()),
+            [](const std::string& error) { engine::Log::Error("Failed to save settings: " + error); });
     } catch (const std::exception& error) {
-        ++State().failedWrites;
         engine::Log::Error("Failed to save settings: " + ErrorText(error));
+        State().lastSettingsWrite = engine::QueuedWrite::Failed(ErrorText(error));
     }
 }
 
@@ -661,17 +675,18 @@ void GameManager::OnApplicationFocus(bool hasFocus) {
 void GameManager::OnApplicationQuit() {
     // A quit without a focus loss first (a desktop window closed, a process told to end) would
     // otherwise drop the progress since the last save.
-    if (Instance() == engine::Ref<GameManager>(this))
-        State().finalSaveFailed = !SaveOutsideLevel();
+    if (Instance() == engine::Ref<GameManager>(this) && SaveOutsideLevel())
+        State().finalSaveFailed = !WaitForSaves();
 }
 
+// Queues both files unless a day is being played; tells whether it did. The writes run off the
+// frame: WaitForSaves gives their outcome.
 bool GameManager::SaveOutsideLevel() {
     if (!IsInitialized() || GameLevelHooks::IsInMiddleOfPlaying())
-        return true;
-    const std::uint64_t failedBefore = State().failedWrites;
+        return false;
     SaveGame();
     SaveSettings();
-    return State().failedWrites == failedBefore;
+    return true;
 }
 
 bool GameManager::FinalSaveFailed() {

@@ -17,14 +17,15 @@
 // - A scene load also waits for its own completion, so a reload of the active scene is not reported
 //   finished before the switch.
 // Fixed faults:
-// - Both files are written atomically (WriteRecordFile), in the same bytes as before.
-// - A save or settings file that exists but cannot be read or parsed is renamed beside itself
-//   ("<name>.corrupt-<ticks>", logged as a warning) before the first write would replace it.
+// - Both files are written atomically, in the same bytes as before, by the engine's writer thread from a
+//   snapshot of the text, so the fsyncs never stall a frame; WaitForSaves gives the last writes' outcome.
+// - A save file that exists but cannot be read or parsed is renamed beside the save
+//   ("<name>.corrupt-<ticks>", logged as a warning) before the first save would replace it; an unreadable settings file is kept aside the same way.
 // - A save file name that the data folder refuses (empty, climbing out, a link leading out) loads
 //   as an unreadable save ("Failed to load game", the defaults, upgrades and repair), so the start
 //   completes instead of leaving the game in the first scene for ever.
 // - An empty save file says in the log that a new game starts.
-// - FinalSaveFailed tells whether a write of the quit's save failed, for the app's exit code.
+// - FinalSaveFailed tells whether a write of the quit's saves failed (WaitForSaves' outcome), for the app's exit code.
 // - The settings in use pass to the next live manager when the manager holding them goes away
 //   (a scene change), instead of the new scene's start values replacing them and reaching the file.
 // - The progress and settings are also saved when the application quits outside a running day.
@@ -143,6 +144,9 @@ public:
     // The version steps, then the settings asset's repair pass on the global record.
     static void ValidatePlayerData();
     static void SaveSettings();
+    // Blocks until the last queued writes of the save and the settings files have run (quitting waits here);
+    // true when neither of them failed.
+    static bool WaitForSaves();
     static void LoadSettings();
     // True when a write of the quit's save failed (the progress since the last good save is lost);
     // the app's exit code tells so.
@@ -412,8 +416,8 @@ protected:
 
 private:
     static engine::Task<> LoadScene(std::string name, bool forced);
-    // Saves both files when initialised and no day is in play (focus loss and quit); false when a
-    // write failed.
+    // Queues both files when initialised and no day is in play (focus loss and quit); false when it
+    // queued nothing.
     static bool SaveOutsideLevel();
 
     engine::Subscription _levelStateSubscription;

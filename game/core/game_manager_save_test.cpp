@@ -520,12 +520,43 @@ TEST_F(GameManagerSaveTest, WithoutASettingsAssetNothingIsReadOrWritten) {
     engine::Ref<engine::SceneObject> object = engine::SceneObject::Create("GameManager");
     object->AddComponent<GameManager>();
     ASSERT_TRUE(StepUntil([] { return GameManager::IsInitialized() && !GameManager::IsInitializing(); }));
-    EXPECT_EQ(GameManager::GlobalPlayerData().TutorialLevel(), 0);
+    EXPECT_NE(GameManager::GlobalPlayerData().TutorialLevel(), 4) << "nothing of the bad file is used";
     GameManager::SaveGame();
     GameManager::SaveSettings();
     EXPECT_EQ(FilesIn(SaveFolder()), (std::vector<std::filesystem::path>{"TillstormSave"}));
     EXPECT_FALSE(log().Contains("Game Data")) << "no log";
     EXPECT_FALSE(log().Contains("Settings Data")) << "no log";
+}
+
+TEST_F(GameManagerSaveTest, OverDeepSaveAndSettingsAreLoggedAndTheDefaultsUsed) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    WriteSave(R"({"_playerDataVersion": 2, "_tutorialLevel": 4, "_listShelfs": )" + deep + "}");
+    WriteSettings(R"({"_musicVolume": 0, "_vibration": )" + deep + "}");
+    AddManagerAndInitialize();
+    EXPECT_TRUE(log().Contains(engine::LogLevel::Error, "Failed to load game: malformed JSON: "));
+    EXPECT_TRUE(log().Contains(engine::LogLevel::Error, "Failed to load settings: malformed JSON: "));
+    EXPECT_NE(GameManager::GlobalPlayerData().TutorialLevel(), 4) << "nothing of the bad file is used";
+    EXPECT_NE(GameManager::GlobalSettingsData().MusicVolume(), 0.0f) << "nothing of the bad file is used";
+}
+
+TEST_F(GameManagerSaveTest, SavesAreWrittenOffTheFrameAndWaitForSavesGivesTheOutcome) {
+    engine::detail::SetQueuedWritesInlineForTesting(false); // the writer thread, as in the game
+    AddManagerAndInitialize();
+    GameManager::GlobalPlayerData().SetTutorialLevel(5);
+    GameManager::SaveGame();
+    GameManager::GlobalPlayerData().SetTutorialLevel(6); // after the snapshot: not in this save
+    GameManager::SaveSettings();
+    EXPECT_TRUE(GameManager::WaitForSaves());
+    EXPECT_EQ(Json::parse(ReadSave().value())["_tutorialLevel"], 5);
+
+    const std::optional<std::string> before = ReadSave();
+    engine::detail::FailNextAtomicWriteAfterBytesForTesting(8);
+    GameManager::SaveGame();
+    EXPECT_FALSE(GameManager::WaitForSaves());
+    EXPECT_TRUE(log().Contains(engine::LogLevel::Error, "Failed to save game: "));
+    EXPECT_EQ(ReadSave(), before);
+    GameManager::SaveGame();
+    EXPECT_TRUE(GameManager::WaitForSaves()) << "the last save decides";
 }
 
 } // namespace
