@@ -7,7 +7,7 @@
 // - OnEnable and OnDisable are final: derived classes use the OnEnableEvent / OnDisableEvent hooks,
 //   which run after the instance has joined or left the list.
 // - Entries are Refs, so a test of an entry never reads freed memory; `match` and `action` take the
-//   entry as a Ref<U>. Only Instance and FindAll test liveness, as their contract says; the others
+//   entry as a Ref<U>. Only Instance, FindAll and Find without a match test liveness; the others
 //   hand entries on as they are (an entry whose object died without being disabled reads dead).
 // - Each T's list registers its reset with engine::StaticResets on first use, so tests start empty.
 
@@ -53,16 +53,15 @@ public:
         return {};
     }
 
+    // The first entry of type U that satisfies `match`; without a match, the first live one of type U.
     template <class U = T>
-    static engine::Ref<U> Find(const detail::SingletonMatch<U>& match) {
+    static engine::Ref<U> Find(const detail::SingletonMatch<U>& match = {}) {
         static_assert(std::is_base_of_v<T, U>, "Find<U>: U must derive from T");
-        if (!match)
-            return {};
         for (const engine::Ref<T>& entry : ListInstances()) {
-            if (!entry.template Is<U>())
+            if (!entry.template Is<U>() || (!match && !entry.IsAlive()))
                 continue;
             engine::Ref<U> typed = entry.template As<U>();
-            if (match(typed))
+            if (!match || match(typed))
                 return typed;
         }
         return {};

@@ -76,7 +76,7 @@ TEST_F(SingletonObjectTest, TypedLookupsFindDerivedInstances) {
     EXPECT_EQ(Npc::Find<GuardNpc>([](const engine::Ref<GuardNpc>& npc) { return npc->label == "guardB"; }), guardB);
     EXPECT_EQ(Npc::Find([](const engine::Ref<Npc>& npc) { return npc->label == "guardA"; }), guardA);
     EXPECT_FALSE(Npc::Find([](const engine::Ref<Npc>& npc) { return npc->label == "nobody"; }).IsSet());
-    EXPECT_FALSE(Npc::Find(nullptr).IsSet()) << "a missing match finds nothing";
+    EXPECT_EQ(Npc::Find<GuardNpc>(nullptr), guardA) << "without a match, the first live instance of the type";
 
     std::vector<engine::Ref<GuardNpc>> guards{guardB};
     Npc::FindAll<GuardNpc>([](const engine::Ref<GuardNpc>&) { return true; }, guards);

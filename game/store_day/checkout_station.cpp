@@ -11,6 +11,7 @@
 #include "game/store_day/camera_area.h"
 #include "game/store_day/camera_control.h"
 #include "game/store_day/draggable_bag.h"
+#include "game/store_day/item_mover.h"
 #include "game/store_day/item_receiver_bag.h"
 #include "game/store_day/item_receiver_bag_holder.h"
 #include "game/store_day/item_receiver_conveyor_belt.h"
@@ -175,6 +176,10 @@ CheckoutStation BuildCheckoutStation() {
     station.cameraControl->SetGameplayArea(station.gameplayArea);
     station.cameraControl->SetSortArea(station.sortArea);
     cameraObject->SetActive(true);
+
+    // The one reader of the pointer during the day; no HUD yet.
+    station.itemMover = SceneObject::Create("Item Mover")->AddComponent<ItemMover>();
+    station.itemMover->SetCameraMover(camera);
     return station;
 }
 

@@ -2,7 +2,8 @@
 // The checkout station of the default content, built the way scene data would build it: the
 // conveyor belt with its start area and its stop and full sensors, the scale, the price-tag scanner,
 // the trash can, the bag holder and the bag slots with their dispensing animations and a plastic
-// and a paper bag template. The "Gameplay" scene's builder calls BuildCheckoutStation.
+// and a paper bag template, the main camera with its camera control, and the item mover. The
+// "Gameplay" scene's builder calls BuildCheckoutStation.
 //
 // Layout (world units): the belt runs down at x = -3 between y = 1 and y = -1 and carries goods
 // into the stop sensor at its lower end; its inner circle (radius 1.2) spans the whole belt, so the
@@ -29,6 +30,7 @@ class ItemReceiver_ConveyorBelt;
 class ItemReceiver_PriceTagScanner;
 class ItemReceiver_Scale;
 class ItemReceiver_TrashCan;
+class ItemMover;
 
 struct CheckoutStation {
     engine::Ref<ItemReceiver_ConveyorBelt> belt;
@@ -40,6 +42,7 @@ struct CheckoutStation {
     engine::Ref<CameraArea> gameplayArea;
     engine::Ref<CameraArea> sortArea;
     engine::Ref<CameraControl> cameraControl;
+    engine::Ref<ItemMover> itemMover;
 };
 
 namespace CheckoutStationLayout {

@@ -8,6 +8,8 @@
 #include "game/store_day/bag_slots.h"
 #include "game/store_day/camera_area.h"
 #include "game/store_day/camera_control.h"
+#include "game/store_day/character.h"
+#include "game/store_day/customer.h"
 #include "game/store_day/dragable_item_outline.h"
 #include "game/store_day/draggable_auto_return.h"
 #include "game/store_day/draggable_bag.h"
@@ -15,17 +17,25 @@
 #include "game/store_day/draggable_item.h"
 #include "game/store_day/draggable_misc.h"
 #include "game/store_day/draggable_payment.h"
+#include "game/store_day/game_level.h"
 #include "game/store_day/item_drag_receiver.h"
 #include "game/store_day/item_receiver_bag.h"
 #include "game/store_day/item_receiver_bag_holder.h"
+#include "game/store_day/item_receiver_cashier.h"
 #include "game/store_day/item_receiver_conveyor_belt.h"
+#include "game/store_day/item_receiver_customer.h"
 #include "game/store_day/item_receiver_item_holder.h"
 #include "game/store_day/item_receiver_price_tag_scanner.h"
 #include "game/store_day/item_receiver_scale.h"
 #include "game/store_day/item_receiver_trash_can.h"
 #include "game/store_day/item_trigger.h"
+#include "game/store_day/game_level_event.h"
+#include "game/store_day/item_mover.h"
+#include "game/store_day/map_object.h"
+#include "game/store_day/npc.h"
 #include "game/store_day/outline_data.h"
 #include "game/store_day/sprite_outline.h"
+#include "game/store_day/stage_statistics.h"
 
 namespace Velmont {
 
@@ -65,8 +75,25 @@ void RegisterStoreDayTypes(engine::TypeRegistry& registry) {
     registry.Register<BagSlots::BagTypeInfo>("BagSlots.BagTypeInfo");
     registry.Register<BagSlots>("BagSlots");
 
+    registry.Register<AnimationInfo>("AnimationInfo");
+    registry.Register<CharacterAnimationsCollection>("CharacterAnimationsCollection");
+    registry.Register<Character>("Character");
+    registry.Register<Customer>("Customer");
+    registry.Register<NPC>("NPC");
+    registry.Register<NotificationWorker>("NotificationWorker");
+    registry.Register<ItemReceiver_Cashier>("ItemReceiver_Cashier");
+    registry.Register<ItemReceiver_Customer>("ItemReceiver_Customer");
+    registry.Register<StageStatistics>("StageStatistics");
+    registry.Register<GameLevel>("GameLevel");
+
     registry.Register<CameraArea>("CameraArea");
     registry.Register<CameraControl>("CameraControl");
+
+    registry.Register<ItemMover>("ItemMover");
+    registry.Register<GameLevelEvent>("GameLevelEvent");
+    registry.Register<EventSpawning>("EventSpawning");
+    registry.RegisterEnum<SupportEvents>("SupportEvents");
+    registry.Register<MapObject>("MapObject");
 }
 
 } // namespace Velmont

@@ -1,0 +1,272 @@
+// A whole store day played headless from the "Gameplay" scene of the app's content: the test does
+// the player's part through the items' and receivers' own operations (pick up, carry, put down, tap)
+// and checks the day's statistics, the coins and the saved file against values worked out by hand.
+
+#include "app/game_scenes.h"
+#include "engine/anim/anim_types.h"
+#include "engine/assets/asset_types.h"
+#include "engine/audio/audio_types.h"
+#include "engine/base/file_io.h"
+#include "engine/reflect/type_registry.h"
+#include "engine/runtime/time.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/scene/transform.h"
+#include "engine/services/data_folder.h"
+#include "engine/services/localization.h"
+#include "engine/testing/world_fixture.h"
+#include "engine/ui/ui_types.h"
+#include "foundation/foundation_types.h"
+#include "game/core/game_core_types.h"
+#include "game/core/game_manager.h"
+#include "game/core/game_settings.h"
+#include "game/core/player_data_utils.h"
+#include "game/store_day/bag_slots.h"
+#include "game/store_day/customer.h"
+#include "game/store_day/draggable_bag.h"
+#include "game/store_day/draggable_goods.h"
+#include "game/store_day/draggable_misc.h"
+#include "game/store_day/draggable_payment.h"
+#include "game/store_day/game_level.h"
+#include "game/store_day/item_receiver_bag.h"
+#include "game/store_day/item_receiver_bag_holder.h"
+#include "game/store_day/item_receiver_cashier.h"
+#include "game/store_day/item_receiver_conveyor_belt.h"
+#include "game/store_day/item_receiver_customer.h"
+#include "game/store_day/item_receiver_price_tag_scanner.h"
+#include "game/store_day/item_receiver_trash_can.h"
+#include "game/store_day/store_day_types.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace Velmont::Stockvale::App {
+namespace {
+
+using engine::Ref;
+using engine::Vector3;
+
+// Profit of a goods of quality 1, rank 1, level 1 (milk and bread in the content).
+constexpr double kGoodsProfit = 1.5749999582767487;
+
+double Coins() {
+    return PlayerDataUtils::GetResourceAsDouble(&GameManager::GlobalPlayerData(), PlayerDataResources::Coin)
+        .value_or(0.0);
+}
+
+class StoreDayPlayTest : public engine::testing::WorldFixture {
+protected:
+    void RegisterTypes(engine::TypeRegistry& registry) override {
+        WorldFixture::RegisterTypes(registry);
+        engine::RegisterAnimTypes(registry);
+        engine::RegisterUiTypes(registry);
+        engine::RegisterAudioTypes(registry);
+        engine::RegisterLocalizationTypes(registry);
+        Kestrov::RegisterFoundationTypes(registry);
+        RegisterGameCoreTypes(registry);
+        RegisterStoreDayTypes(registry);
+    }
+    void SetUp() override {
+        WorldFixture::SetUp();
+        engine::DataFolder::SetPathForTesting(dataFolder() / "data");
+        GameSettings::RegisterLoadHook();
+        RegisterGameScenes();
+    }
+    void TearDown() override {
+        EndWorld();
+        engine::DataFolder::ResetForTesting();
+        WorldFixture::TearDown();
+    }
+    std::filesystem::path SavePath() const { return dataFolder() / "data" / "TillstormSave"; }
+
+    // Saved progress with the tutorial level given and the content's two goods.
+    void WriteSave(int tutorialLevel) {
+        engine::CreateDirectories(dataFolder() / "data");
+        engine::WriteWholeFileAtomic(SavePath(), R"({"_playerDataVersion": 2, "_tutorialLevel": )" +
+                                                     std::to_string(tutorialLevel) + "}");
+    }
+    // Loads "Gameplay", waits for the manager and the level's set-up, then starts the day as the HUD
+    // would.
+    void OpenDay() {
+        engine::SceneManager::LoadScene(std::string(GameManager::kGameplayScene));
+        for (int i = 0; i < 2000 && !(_level && _level->IsGameInitialized()); ++i) {
+            Step(0.05);
+            _level = GameLevel::Instance();
+        }
+        ASSERT_TRUE(_level && _level->IsGameInitialized());
+        _startCoins = Coins();
+    }
+
+    // --- The player ---
+    void Carry(const Ref<DraggableItem>& item, const Vector3& point) {
+        item->OnItemPickUp();
+        const Vector3 start = item->transform().position();
+        for (int i = 1; i <= 4; ++i) {
+            item->transform().SetPosition(Vector3::Lerp(start, point, static_cast<float>(i) / 4.0f));
+            Step(0.05);
+        }
+        if (item.IsAlive())
+            item->OnItemPutDown();
+        Step(0.05); // what the drop destroyed is gone before the next look
+    }
+    static Vector3 CartOf(const Ref<Customer>& customer) { return customer->CartAndWallet()->transform().position(); }
+    // One action of the player, or a frame of waiting when there is nothing to do.
+    void PlayerStep() {
+        const Ref<Customer> customer = _level->CurrentCustomer();
+        const Ref<ItemReceiver_Cashier> cashier = _level->Cashier();
+        const Ref<ItemReceiver_BagHolder> holder = ItemDragReceiver::Find<ItemReceiver_BagHolder>();
+        Ref<ItemReceiver_Bag> openBag;
+        Ref<ItemReceiver_Bag> closedBag;
+        for (const Ref<ItemReceiver_Bag>& bag : ItemDragReceiver::FindAll<ItemReceiver_Bag>()) {
+            if (bag->IsBagOpenned())
+                openBag = bag;
+            else if (bag->IsBagClosed() && !bag->IsGivenToCustomer())
+                closedBag = bag;
+        }
+        for (const Ref<DraggableGoods>& goods : DraggableItem::FindAll<DraggableGoods>()) {
+            if (!goods->Draggable())
+                continue;
+            if (goods->IsSpoil()) {
+                Carry(goods, _level->TrashCan()->transform().position());
+                ++_trashed;
+                return;
+            }
+            if (!goods->IsMarkedForPrice()) {
+                goods->OnItemPickUp();
+                goods->transform().SetPosition(_level->Scanner()->transform().position());
+                Run(0.7, 0.05); // held over the scanner
+                goods->OnItemPutDown();
+                return;
+            }
+            if (openBag) {
+                Carry(goods, holder->transform().position());
+                ++_sold;
+                return;
+            }
+        }
+        if (customer && !customer->IsBrowser() && !openBag && !closedBag && !customer->ReceivedItems()) {
+            const BagType type = CustomerUtils::GetCustomerNeedsBag(customer);
+            ItemReceiverPointerData tap;
+            tap.clickWorldPos =
+                _level->BagSlot()->GetBagPosition(type == BagType::None ? BagType::Plastic : type)->position();
+            _level->BagSlot()->OnTouchDown(tap);
+            Run(1.2, 0.05);
+            return;
+        }
+        if (customer && closedBag && customer->CartAndWallet()->AllowDropBagAndCash()) {
+            Carry(closedBag->DraggableFeature(), CartOf(customer));
+            return;
+        }
+        for (const Ref<DraggablePayment>& payment : DraggableItem::FindAll<DraggablePayment>()) {
+            if (!payment->Draggable())
+                continue;
+            if (!payment->IsFinished() && cashier) {
+                Carry(payment, cashier->transform().position());
+                ++_payments;
+                return;
+            }
+            if (payment->IsFinished() && customer && customer->CartAndWallet()->AllowDropBagAndCash()) {
+                Carry(payment, CartOf(customer));
+                ++_changes;
+                return;
+            }
+        }
+        for (const Ref<DraggableMisc>& receipt : DraggableItem::FindAll<DraggableMisc>()) {
+            if (receipt->Draggable() && customer && customer->CartAndWallet()->AllowDropBagAndCash()) {
+                Carry(receipt, CartOf(customer));
+                ++_receipts;
+                return;
+            }
+        }
+        Step(0.05);
+    }
+    void PlayUntilTheDayEnds(double maxSeconds) {
+        const double until = engine::Time::timeAsDouble() + maxSeconds;
+        while (_level->CurrentGameState() == GameState::Started && engine::Time::timeAsDouble() < until)
+            PlayerStep();
+    }
+
+    Ref<GameLevel> _level;
+    double _startCoins = 0.0;
+    int _sold = 0;
+    int _trashed = 0;
+    int _payments = 0;
+    int _changes = 0;
+    int _receipts = 0;
+};
+
+TEST_F(StoreDayPlayTest, ADayOfTheTutorialEndsWhenItsBuyersAreServed) {
+    WriteSave(1); // day 2: the cash register and both bag types are unlocked, two buyers end the day
+    OpenDay();
+    ASSERT_EQ(_level->CurrentGameLevel(), 2);
+    ASSERT_EQ(_level->CustomersCount(), 2);
+    ASSERT_FALSE(_level->TimePerGame().has_value());
+    _level->StartGame();
+    PlayUntilTheDayEnds(300.0);
+    ASSERT_EQ(_level->CurrentGameState(), GameState::Finished);
+
+    const StageStatistics& stats = _level->StageStatistics();
+    const double gross = _sold * kGoodsProfit;
+    // Raised to tutorial level 2, whose reward adds juice: three goods records.
+    const double dailyBill = (static_cast<double>(2.0f / 15.0f) * 0.08 + 1.0) * 9.0;
+    const double charge = dailyBill + 2.0 * static_cast<double>(0.05f) * gross;
+    EXPECT_GE(_sold, 2);
+    EXPECT_EQ(_payments, 2); // cash only before the card terminal
+    EXPECT_EQ(_changes, 2);
+    EXPECT_EQ(_receipts, 2);
+    EXPECT_EQ(stats.CustomersDoneCount, 2);
+    EXPECT_EQ(stats.WrongBagCount, 0);
+    EXPECT_EQ(stats.ProductNotFoundCount, 0);
+    EXPECT_NEAR(stats.GrossIncome, gross, 1e-9);
+    EXPECT_DOUBLE_EQ(stats.TaxesRate, static_cast<double>(0.05f));
+    EXPECT_DOUBLE_EQ(stats.TipsCollected, 2.0); // both Happy: satisfaction is not counted before day 6
+    EXPECT_EQ(stats.ListCustomerMoods(), (std::vector<float>{1.0f, 1.0f}));
+    EXPECT_DOUBLE_EQ(stats.DailyBill, dailyBill);
+    EXPECT_DOUBLE_EQ(stats.LastBalance, _startCoins);
+    // Sums in another order than the day's: equal up to rounding.
+    EXPECT_NEAR(Coins(), _startCoins + gross + 2.0 - charge, 1e-9);
+    EXPECT_NEAR(stats.TotalProfit(), gross + 2.0 - charge, 1e-9);
+
+    PlayerData& record = GameManager::GlobalPlayerData();
+    EXPECT_EQ(record.TutorialLevel(), 2);
+    EXPECT_EQ(record.ListItemsData().size(), 3u);
+    // The file holds the raised level, the reward and the coins after the charge.
+    const double coins = Coins();
+    record = PlayerData();
+    GameManager::LoadGameData();
+    EXPECT_EQ(GameManager::GlobalPlayerData().TutorialLevel(), 2);
+    EXPECT_EQ(GameManager::GlobalPlayerData().ListItemsData().size(), 3u);
+    EXPECT_DOUBLE_EQ(Coins(), coins);
+}
+
+TEST_F(StoreDayPlayTest, ATimedDayEndsWhenItsTimerRunsOut) {
+    WriteSave(4); // day 5: the stage timer
+    OpenDay();
+    ASSERT_EQ(_level->TimePerGame(), 180.0f);
+    ASSERT_FALSE(_level->CustomersCount().has_value());
+    for (const char* goods : {"milk", "bread"})
+        GameManager::ReturnItemToStock(GoodsItem(goods, 1), 20);
+    _level->StartGame();
+    PlayUntilTheDayEnds(400.0);
+    ASSERT_EQ(_level->CurrentGameState(), GameState::Finished);
+    EXPECT_GE(_level->CurrentTimer(), 180.0f);
+    EXPECT_LT(_level->CurrentTimer(), 181.0f);
+
+    const StageStatistics& stats = _level->StageStatistics();
+    EXPECT_GE(stats.CustomersDoneCount, 3);
+    const double gross = _sold * kGoodsProfit;
+    EXPECT_NEAR(stats.GrossIncome, gross, 1e-9);
+    EXPECT_DOUBLE_EQ(stats.TipsCollected, 1.0 * stats.CustomersDoneCount);
+    const double rate = gross < 50.0 ? static_cast<double>(0.05f) : static_cast<double>(0.1f);
+    const std::size_t goods = GameManager::GlobalPlayerData().ListItemsData().size();
+    const double dailyBill =
+        (static_cast<double>(static_cast<float>(GameManager::GlobalPlayerData().FinalPlayerLevel()) / 15.0f) * 0.08 +
+         1.0) *
+        static_cast<double>(2.0f * static_cast<float>(goods) + 3.0f);
+    EXPECT_DOUBLE_EQ(stats.DailyBill, dailyBill);
+    EXPECT_NEAR(Coins(), _startCoins + gross + stats.TipsCollected - dailyBill - 2.0 * rate * gross, 1e-9);
+}
+
+} // namespace
+} // namespace Velmont::Stockvale::App
