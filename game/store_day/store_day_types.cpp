@@ -36,6 +36,8 @@
 #include "game/store_day/outline_data.h"
 #include "game/store_day/sprite_outline.h"
 #include "game/store_day/stage_statistics.h"
+#include "game/store_day/ui_electronic_puzzle.h"
+#include "game/store_day/ui_repair_scale_puzzle.h"
 
 namespace Velmont {
 
@@ -94,6 +96,14 @@ void RegisterStoreDayTypes(engine::TypeRegistry& registry) {
     registry.Register<EventSpawning>("EventSpawning");
     registry.RegisterEnum<SupportEvents>("SupportEvents");
     registry.Register<MapObject>("MapObject");
+
+    registry.RegisterEnum<ScaleArcState>("ScaleArcState");
+    registry.Register<UIArcRadial>("UIArcRadial");
+    registry.Register<UIRepairScalePuzzle>("UIRepairScalePuzzle");
+    registry.RegisterEnum<ElectronicCellType>("ElectronicCellType");
+    registry.Register<UIElectronicLight>("UIElectronicLight");
+    registry.Register<UIElectronicCell>("UIElectronicCell");
+    registry.Register<UIElectronicPuzzle>("UIElectronicPuzzle");
 }
 
 } // namespace Velmont
