@@ -35,6 +35,7 @@
 #include "game/store_day/npc.h"
 #include "game/store_day/outline_data.h"
 #include "game/store_day/sprite_outline.h"
+#include "game/store_day/sort_game.h"
 #include "game/store_day/stage_statistics.h"
 #include "game/store_day/ui_electronic_puzzle.h"
 #include "game/store_day/ui_repair_scale_puzzle.h"
@@ -104,6 +105,10 @@ void RegisterStoreDayTypes(engine::TypeRegistry& registry) {
     registry.Register<UIElectronicLight>("UIElectronicLight");
     registry.Register<UIElectronicCell>("UIElectronicCell");
     registry.Register<UIElectronicPuzzle>("UIElectronicPuzzle");
+    registry.Register<Draggable_SortItem>("Draggable_SortItem");
+    registry.Register<ItemReceiver_SortItemSlot>("ItemReceiver_SortItemSlot");
+    registry.Register<SortGame_SlotCollection>("SortGame_SlotCollection");
+    registry.Register<SortGameLevel>("SortGameLevel");
 }
 
 } // namespace Velmont
