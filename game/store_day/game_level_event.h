@@ -64,6 +64,8 @@ public:
 protected:
     GameLevelEvent();
 
+    void SetStarted(bool value) noexcept { _started = value; }
+
     void OnEnableEvent() override {}
     void OnDisableEvent() override {}
     virtual void UpdateEvent() {}

@@ -29,6 +29,7 @@
 #include "game/store_day/item_receiver_scale.h"
 #include "game/store_day/item_receiver_trash_can.h"
 #include "game/store_day/item_trigger.h"
+#include "game/store_day/fire_event.h"
 #include "game/store_day/game_level_event.h"
 #include "game/store_day/item_mover.h"
 #include "game/store_day/map_object.h"
@@ -37,6 +38,7 @@
 #include "game/store_day/sprite_outline.h"
 #include "game/store_day/sort_game.h"
 #include "game/store_day/stage_statistics.h"
+#include "game/store_day/standalone_mini_game_event.h"
 #include "game/store_day/ui_electronic_puzzle.h"
 #include "game/store_day/ui_repair_scale_puzzle.h"
 
@@ -109,6 +111,12 @@ void RegisterStoreDayTypes(engine::TypeRegistry& registry) {
     registry.Register<ItemReceiver_SortItemSlot>("ItemReceiver_SortItemSlot");
     registry.Register<SortGame_SlotCollection>("SortGame_SlotCollection");
     registry.Register<SortGameLevel>("SortGameLevel");
+    registry.Register<SortMiniGameEvent>("SortMiniGameEvent");
+    registry.Register<ScaleMiniGameEvent>("ScaleMiniGameEvent");
+    registry.Register<BrokenMachineMiniGameEvent>("BrokenMachineMiniGameEvent");
+    registry.Register<ItemReceiver_Fire>("ItemReceiver_Fire");
+    registry.Register<DraggableFireExtinguisher>("DraggableFireExtinguisher");
+    registry.Register<FireEvent>("FireEvent");
 }
 
 } // namespace Velmont
