@@ -200,6 +200,33 @@ TEST_F(MiniGameEventsTest, TheBrokenMachineEventBreaksAMachineUntilTheWiringIsCo
     EXPECT_FALSE(GameLevelEvent::Instance().IsSet());
 }
 
+TEST_F(MiniGameEventsTest, InATutorialMapTheEasyPuzzleIsSpawned) {
+    GameLevel& level = StartRunningDay(0);
+    ASSERT_TRUE(GameManager::IsInTutorialMap());
+    level.SpawnRandomEvent(BuildBrokenMachineEventTemplate());
+    Step();
+    const Ref<BrokenMachineMiniGameEvent> event = Live<BrokenMachineMiniGameEvent>();
+    level.HandleRandomAction();
+    Step();
+    UIElectronicPuzzle& puzzle = *event->CurrentGame();
+    DragPath(puzzle, {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 4}});
+    DragPath(puzzle, {{4, 0}, {4, 1}, {4, 2}, {4, 3}, {4, 4}});
+    EXPECT_TRUE(puzzle.CheckGameComplete());
+
+    // With an empty easy list nothing is spawned and the game never completes.
+    Run(3.2);
+    ASSERT_FALSE(GameLevelEvent::Instance().IsSet());
+    const Ref<BrokenMachineMiniGameEvent> empty = BuildBrokenMachineEventTemplate();
+    empty->ListEzPuzzleTemplates().clear();
+    level.SpawnRandomEvent(empty);
+    Step();
+    EXPECT_FALSE(Live<BrokenMachineMiniGameEvent>()->CurrentGame().IsSet());
+    EXPECT_FALSE(Live<BrokenMachineMiniGameEvent>()->Receiver().IsSet()) << "nothing broken without a puzzle";
+    level.HandleRandomAction();
+    Run(4.0);
+    EXPECT_TRUE(GameLevelEvent::Instance().IsSet());
+}
+
 TEST_F(MiniGameEventsTest, ABrokenMachineEventWithoutATriggerBreaksNothing) {
     GameLevel& level = StartRunningDay();
     const Ref<BrokenMachineMiniGameEvent> eventTemplate = BuildBrokenMachineEventTemplate();

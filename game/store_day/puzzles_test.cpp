@@ -325,6 +325,8 @@ protected:
     const engine::Color red = engine::Color(1.0f, 0.0f, 0.0f, 1.0f);
     const engine::Color blue = engine::Color(0.0f, 0.0f, 1.0f, 1.0f);
     Ref<UIElectronicPuzzle> _puzzle;
+    // Outlives the test body: the cells clean up, and turn lamps off, when the world ends.
+    std::vector<bool> _redStates;
 };
 
 // Grid indices:  0 1 2
@@ -337,8 +339,7 @@ TEST_F(WiringTest, OrthogonalNeighboursOfTheTerminalsColourConnectAndLightTheLam
     Terminal(6, blue);
     const Ref<UIElectronicLight> redLamp = Lamp(red);
     const Ref<UIElectronicLight> blueLamp = Lamp(blue);
-    std::vector<bool> redStates;
-    redLamp->OnStateOn().OnEvent.AddListener([&](bool on) { redStates.push_back(on); });
+    redLamp->OnStateOn().OnEvent.AddListener([this](bool on) { _redStates.push_back(on); });
 
     // Diagonal: nothing; a terminal of another colour: nothing.
     Trace({0, 4}, false);
@@ -377,7 +378,7 @@ TEST_F(WiringTest, OrthogonalNeighboursOfTheTerminalsColourConnectAndLightTheLam
     Release();
     Step();
     EXPECT_FALSE(_puzzle->CheckGameComplete());
-    EXPECT_EQ(redStates, (std::vector<bool>{true}));
+    EXPECT_EQ(_redStates, (std::vector<bool>{true}));
 }
 
 TEST_F(WiringTest, SteppingBackRemovesTheLastCellAndItsWire) {

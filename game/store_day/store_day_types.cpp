@@ -1,5 +1,6 @@
 #include "game/store_day/store_day_types.h"
 
+#include "engine/assets/asset_types.h"
 #include "engine/reflect/type_registry.h"
 #include "foundation/bool_events_group.h"
 #include "foundation/foundation_types.h"
@@ -17,8 +18,11 @@
 #include "game/store_day/draggable_item.h"
 #include "game/store_day/draggable_misc.h"
 #include "game/store_day/draggable_payment.h"
+#include "game/store_day/fire_event.h"
 #include "game/store_day/game_level.h"
+#include "game/store_day/game_level_event.h"
 #include "game/store_day/item_drag_receiver.h"
+#include "game/store_day/item_mover.h"
 #include "game/store_day/item_receiver_bag.h"
 #include "game/store_day/item_receiver_bag_holder.h"
 #include "game/store_day/item_receiver_cashier.h"
@@ -29,14 +33,11 @@
 #include "game/store_day/item_receiver_scale.h"
 #include "game/store_day/item_receiver_trash_can.h"
 #include "game/store_day/item_trigger.h"
-#include "game/store_day/fire_event.h"
-#include "game/store_day/game_level_event.h"
-#include "game/store_day/item_mover.h"
 #include "game/store_day/map_object.h"
 #include "game/store_day/npc.h"
 #include "game/store_day/outline_data.h"
-#include "game/store_day/sprite_outline.h"
 #include "game/store_day/sort_game.h"
+#include "game/store_day/sprite_outline.h"
 #include "game/store_day/stage_statistics.h"
 #include "game/store_day/standalone_mini_game_event.h"
 #include "game/store_day/ui_electronic_puzzle.h"
@@ -101,6 +102,7 @@ void RegisterStoreDayTypes(engine::TypeRegistry& registry) {
     registry.Register<MapObject>("MapObject");
 
     registry.RegisterEnum<ScaleArcState>("ScaleArcState");
+    engine::RegisterAssetType<RepairScaleLevelConfig>(registry, "RepairScaleLevelConfig");
     registry.Register<UIArcRadial>("UIArcRadial");
     registry.Register<UIRepairScalePuzzle>("UIRepairScalePuzzle");
     registry.RegisterEnum<ElectronicCellType>("ElectronicCellType");

@@ -33,6 +33,16 @@ engine::Vector3 WithViewAngle(const engine::Transform& transform, float degrees)
 
 } // namespace
 
+void RepairScaleLevelConfig::Reflect(engine::TypeBuilder<RepairScaleLevelConfig>& type) {
+    type.Base<engine::ConfigAsset>()
+        .Field("maxDuration", &RepairScaleLevelConfig::maxDuration)
+        .Field("maxAmountBeat", &RepairScaleLevelConfig::maxAmountBeat)
+        .Field("rangeBeat", &RepairScaleLevelConfig::rangeBeat)
+        .Field("minPaddingBeat", &RepairScaleLevelConfig::minPaddingBeat)
+        .Field("maxPaddingBeat", &RepairScaleLevelConfig::maxPaddingBeat)
+        .Field("rangeButton", &RepairScaleLevelConfig::rangeButton);
+}
+
 void UIArcRadial::Reflect(engine::TypeBuilder<UIArcRadial>& type) {
     type.Base<engine::Behaviour>()
         .Field("highlightVisualIMG", &UIArcRadial::highlightVisualIMG)

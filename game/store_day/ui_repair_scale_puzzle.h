@@ -10,6 +10,7 @@
 // - An odd arc count keeps half the span at n * 5 degrees for the swing, as the layout's ends are not
 //   symmetric then.
 
+#include "engine/assets/config_asset.h"
 #include "engine/math/color.h"
 #include "engine/reflect/enum_info.h"
 #include "engine/reflect/fwd.h"
@@ -28,6 +29,22 @@ class Transform;
 namespace Velmont::Stockvale {
 
 ENGINE_ENUM(ScaleArcState, None = 0, Safe = 1, Dangerous = 2)
+
+// The puzzles' common tag.
+class UIPuzzle {};
+
+// Balancing of the repair dial by level; configuration nothing reads yet.
+class RepairScaleLevelConfig : public engine::ConfigAsset {
+public:
+    static void Reflect(engine::TypeBuilder<RepairScaleLevelConfig>& type);
+
+    float maxDuration = 20.0f;
+    std::int32_t maxAmountBeat = 1;
+    float rangeBeat = 0.1f;
+    float minPaddingBeat = 0.01f;
+    float maxPaddingBeat = 0.01f;
+    float rangeButton = 0.01f;
+};
 
 class UIArcRadial : public engine::Behaviour {
 public:
