@@ -1,13 +1,17 @@
-// A whole store day played headless from the "Gameplay" scene of the app's content: the test does
-// the player's part through the items' and receivers' own operations (pick up, carry, put down, tap)
-// and checks the day's statistics, the coins and the saved file against values worked out by hand.
+// Whole store days played headless from the "Gameplay" scene of the app's content, checked against
+// the day's statistics, the coins and the saved file as worked out by hand. The player looks at the
+// counter each step and does the one thing it needs next (throw a spoiled item away, scan, pack,
+// take a bag, hand over the bag, take the payment, give back change and receipt), with one of two
+// hands: the items' and receivers' own operations (pick up, carry, put down, touch-down), or
+// simulated touches only: presses, drags and releases (or taps) at the screen points of world points
+// through the main camera, which the item mover turns back into world points and overlap queries.
 
 #include "app/game_scenes.h"
 #include "engine/anim/anim_types.h"
-#include "engine/assets/asset_types.h"
 #include "engine/audio/audio_types.h"
 #include "engine/base/file_io.h"
 #include "engine/reflect/type_registry.h"
+#include "engine/render/camera.h"
 #include "engine/runtime/time.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/transform.h"
@@ -27,10 +31,10 @@
 #include "game/store_day/draggable_misc.h"
 #include "game/store_day/draggable_payment.h"
 #include "game/store_day/game_level.h"
+#include "game/store_day/item_mover.h"
 #include "game/store_day/item_receiver_bag.h"
 #include "game/store_day/item_receiver_bag_holder.h"
 #include "game/store_day/item_receiver_cashier.h"
-#include "game/store_day/item_receiver_conveyor_belt.h"
 #include "game/store_day/item_receiver_customer.h"
 #include "game/store_day/item_receiver_price_tag_scanner.h"
 #include "game/store_day/item_receiver_trash_can.h"
@@ -49,13 +53,16 @@ using engine::Vector3;
 
 // Profit of a goods of quality 1, rank 1, level 1 (milk and bread in the content).
 constexpr double kGoodsProfit = 1.5749999582767487;
+constexpr double kDt = 0.05;
 
 double Coins() {
     return PlayerDataUtils::GetResourceAsDouble(&GameManager::GlobalPlayerData(), PlayerDataResources::Coin)
         .value_or(0.0);
 }
 
-class StoreDayPlayTest : public engine::testing::WorldFixture {
+enum class PlayerHand { Operations, Touches };
+
+class StoreDayPlayTest : public engine::testing::WorldFixture, public ::testing::WithParamInterface<PlayerHand> {
 protected:
     void RegisterTypes(engine::TypeRegistry& registry) override {
         WorldFixture::RegisterTypes(registry);
@@ -91,24 +98,59 @@ protected:
     void OpenDay() {
         engine::SceneManager::LoadScene(std::string(GameManager::kGameplayScene));
         for (int i = 0; i < 2000 && !(_level && _level->IsGameInitialized()); ++i) {
-            Step(0.05);
+            Step(kDt);
             _level = GameLevel::Instance();
         }
         ASSERT_TRUE(_level && _level->IsGameInitialized());
+        _camera = engine::Camera::main();
+        ASSERT_TRUE(_camera.IsAlive());
+        ASSERT_TRUE(ItemMover::Instance().IsAlive()) << "the scene holds the item mover";
         _startCoins = Coins();
     }
 
-    // --- The player ---
-    void Carry(const Ref<DraggableItem>& item, const Vector3& point) {
-        item->OnItemPickUp();
+    // --- The player's hand ---
+    // Carries the item to the point, holds it there for `holdSeconds`, and lets go.
+    void Carry(const Ref<DraggableItem>& item, const Vector3& point, double holdSeconds = 0.0) {
         const Vector3 start = item->transform().position();
-        for (int i = 1; i <= 4; ++i) {
-            item->transform().SetPosition(Vector3::Lerp(start, point, static_cast<float>(i) / 4.0f));
-            Step(0.05);
+        const bool touches = GetParam() == PlayerHand::Touches;
+        if (touches) {
+            Press(*_camera, start);
+            Step(kDt);
+            EXPECT_EQ(ItemMover::Instance()->CurrentItem(), item)
+                << "picked by the touch: " << item->sceneObject().name();
+            ++_touches;
+        } else {
+            item->OnItemPickUp();
         }
-        if (item.IsAlive())
+        for (int i = 1; i <= 4; ++i) {
+            const Vector3 at = Vector3::Lerp(start, point, static_cast<float>(i) / 4.0f);
+            if (touches)
+                Move(*_camera, at);
+            else
+                item->transform().SetPosition(at);
+            Step(kDt);
+        }
+        if (holdSeconds > 0.0)
+            Run(holdSeconds, kDt);
+        if (touches) {
+            Release();
+            Step(kDt);
+        } else if (item.IsAlive()) {
             item->OnItemPutDown();
-        Step(0.05); // what the drop destroyed is gone before the next look
+        }
+        Step(kDt); // what the drop destroyed is gone before the next look
+    }
+    // Asks the bag slots for a bag at the slot's point.
+    void TakeBag(const Vector3& slot) {
+        if (GetParam() == PlayerHand::Touches) {
+            Tap(*_camera, slot);
+            ++_touches;
+        } else {
+            ItemReceiverPointerData tap;
+            tap.clickWorldPos = slot;
+            _level->BagSlot()->OnTouchDown(tap);
+        }
+        Run(1.2, kDt);
     }
     static Vector3 CartOf(const Ref<Customer>& customer) { return customer->CartAndWallet()->transform().position(); }
     // One action of the player, or a frame of waiting when there is nothing to do.
@@ -133,10 +175,7 @@ protected:
                 return;
             }
             if (!goods->IsMarkedForPrice()) {
-                goods->OnItemPickUp();
-                goods->transform().SetPosition(_level->Scanner()->transform().position());
-                Run(0.7, 0.05); // held over the scanner
-                goods->OnItemPutDown();
+                Carry(goods, _level->Scanner()->transform().position(), 0.7); // held over the scanner
                 return;
             }
             if (openBag) {
@@ -147,11 +186,7 @@ protected:
         }
         if (customer && !customer->IsBrowser() && !openBag && !closedBag && !customer->ReceivedItems()) {
             const BagType type = CustomerUtils::GetCustomerNeedsBag(customer);
-            ItemReceiverPointerData tap;
-            tap.clickWorldPos =
-                _level->BagSlot()->GetBagPosition(type == BagType::None ? BagType::Plastic : type)->position();
-            _level->BagSlot()->OnTouchDown(tap);
-            Run(1.2, 0.05);
+            TakeBag(_level->BagSlot()->GetBagPosition(type == BagType::None ? BagType::Plastic : type)->position());
             return;
         }
         if (customer && closedBag && customer->CartAndWallet()->AllowDropBagAndCash()) {
@@ -179,24 +214,27 @@ protected:
                 return;
             }
         }
-        Step(0.05);
+        Step(kDt);
     }
     void PlayUntilTheDayEnds(double maxSeconds) {
         const double until = engine::Time::timeAsDouble() + maxSeconds;
-        while (_level->CurrentGameState() == GameState::Started && engine::Time::timeAsDouble() < until)
+        while (_level->CurrentGameState() == GameState::Started && engine::Time::timeAsDouble() < until &&
+               !HasFailure())
             PlayerStep();
     }
 
     Ref<GameLevel> _level;
+    Ref<engine::Camera> _camera;
     double _startCoins = 0.0;
     int _sold = 0;
     int _trashed = 0;
     int _payments = 0;
     int _changes = 0;
     int _receipts = 0;
+    int _touches = 0;
 };
 
-TEST_F(StoreDayPlayTest, ADayOfTheTutorialEndsWhenItsBuyersAreServed) {
+TEST_P(StoreDayPlayTest, ADayOfTheTutorialEndsWhenItsBuyersAreServed) {
     WriteSave(1); // day 2: the cash register and both bag types are unlocked, two buyers end the day
     OpenDay();
     ASSERT_EQ(_level->CurrentGameLevel(), 2);
@@ -238,9 +276,15 @@ TEST_F(StoreDayPlayTest, ADayOfTheTutorialEndsWhenItsBuyersAreServed) {
     EXPECT_EQ(GameManager::GlobalPlayerData().TutorialLevel(), 2);
     EXPECT_EQ(GameManager::GlobalPlayerData().ListItemsData().size(), 3u);
     EXPECT_DOUBLE_EQ(Coins(), coins);
+
+    if (GetParam() == PlayerHand::Touches) {
+        // Per goods a scan and a packing drag, per buyer a bag tap and four hand-overs.
+        EXPECT_EQ(_touches, 2 * _sold + 2 * 5);
+        EXPECT_FALSE(ItemMover::Instance()->IsHolding());
+    }
 }
 
-TEST_F(StoreDayPlayTest, ATimedDayEndsWhenItsTimerRunsOut) {
+TEST_P(StoreDayPlayTest, ATimedDayEndsWhenItsTimerRunsOut) {
     WriteSave(4); // day 5: the stage timer
     OpenDay();
     ASSERT_EQ(_level->TimePerGame(), 180.0f);
@@ -267,6 +311,11 @@ TEST_F(StoreDayPlayTest, ATimedDayEndsWhenItsTimerRunsOut) {
     EXPECT_DOUBLE_EQ(stats.DailyBill, dailyBill);
     EXPECT_NEAR(Coins(), _startCoins + gross + stats.TipsCollected - dailyBill - 2.0 * rate * gross, 1e-9);
 }
+
+INSTANTIATE_TEST_SUITE_P(Hands, StoreDayPlayTest, ::testing::Values(PlayerHand::Operations, PlayerHand::Touches),
+                         [](const ::testing::TestParamInfo<PlayerHand>& info) {
+                             return info.param == PlayerHand::Touches ? "ByTouches" : "ByOperations";
+                         });
 
 } // namespace
 } // namespace Velmont::Stockvale::App

@@ -66,8 +66,6 @@ protected:
 
     void SetStarted(bool value) noexcept { _started = value; }
 
-    void OnEnableEvent() override {}
-    void OnDisableEvent() override {}
     virtual void UpdateEvent() {}
     virtual void LateUpdateEvent() {}
 
