@@ -15,6 +15,7 @@
 #include "game/screens/loading_ui.h"
 #include "game/screens/settings_ui.h"
 #include "game/screens/simple_skeleton_ui_controller.h"
+#include "game/screens/fire_event_tutorials.h"
 #include "game/screens/tutorial_actions.h"
 #include "game/screens/tutorial_ui_manager.h"
 #include "game/screens/win_lose_ui.h"
@@ -58,6 +59,9 @@ void RegisterScreensTypes(engine::TypeRegistry& registry) {
     registry.Register<CustomerUI>("CustomerUI");
     // The picture-tutorial queue needs no manager in the scene.
     TutorialUIManager::ProvideHooks();
+
+    // The fire event's hint steps live here, on the tutorial base.
+    InstallFireEventHints();
 }
 
 } // namespace Velmont

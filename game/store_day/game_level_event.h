@@ -64,6 +64,8 @@ public:
 protected:
     GameLevelEvent();
 
+    void SetStarted(bool value) noexcept { _started = value; }
+
     virtual void UpdateEvent() {}
     virtual void LateUpdateEvent() {}
 

@@ -1,5 +1,6 @@
 #include "game/store_day/store_day_types.h"
 
+#include "engine/assets/asset_types.h"
 #include "engine/reflect/type_registry.h"
 #include "foundation/bool_events_group.h"
 #include "foundation/foundation_types.h"
@@ -17,8 +18,11 @@
 #include "game/store_day/draggable_item.h"
 #include "game/store_day/draggable_misc.h"
 #include "game/store_day/draggable_payment.h"
+#include "game/store_day/fire_event.h"
 #include "game/store_day/game_level.h"
+#include "game/store_day/game_level_event.h"
 #include "game/store_day/item_drag_receiver.h"
+#include "game/store_day/item_mover.h"
 #include "game/store_day/item_receiver_bag.h"
 #include "game/store_day/item_receiver_bag_holder.h"
 #include "game/store_day/item_receiver_cashier.h"
@@ -29,13 +33,15 @@
 #include "game/store_day/item_receiver_scale.h"
 #include "game/store_day/item_receiver_trash_can.h"
 #include "game/store_day/item_trigger.h"
-#include "game/store_day/game_level_event.h"
-#include "game/store_day/item_mover.h"
 #include "game/store_day/map_object.h"
 #include "game/store_day/npc.h"
 #include "game/store_day/outline_data.h"
+#include "game/store_day/sort_game.h"
 #include "game/store_day/sprite_outline.h"
 #include "game/store_day/stage_statistics.h"
+#include "game/store_day/standalone_mini_game_event.h"
+#include "game/store_day/ui_electronic_puzzle.h"
+#include "game/store_day/ui_repair_scale_puzzle.h"
 
 namespace Velmont {
 
@@ -94,6 +100,25 @@ void RegisterStoreDayTypes(engine::TypeRegistry& registry) {
     registry.Register<EventSpawning>("EventSpawning");
     registry.RegisterEnum<SupportEvents>("SupportEvents");
     registry.Register<MapObject>("MapObject");
+
+    registry.RegisterEnum<ScaleArcState>("ScaleArcState");
+    engine::RegisterAssetType<RepairScaleLevelConfig>(registry, "RepairScaleLevelConfig");
+    registry.Register<UIArcRadial>("UIArcRadial");
+    registry.Register<UIRepairScalePuzzle>("UIRepairScalePuzzle");
+    registry.RegisterEnum<ElectronicCellType>("ElectronicCellType");
+    registry.Register<UIElectronicLight>("UIElectronicLight");
+    registry.Register<UIElectronicCell>("UIElectronicCell");
+    registry.Register<UIElectronicPuzzle>("UIElectronicPuzzle");
+    registry.Register<Draggable_SortItem>("Draggable_SortItem");
+    registry.Register<ItemReceiver_SortItemSlot>("ItemReceiver_SortItemSlot");
+    registry.Register<SortGame_SlotCollection>("SortGame_SlotCollection");
+    registry.Register<SortGameLevel>("SortGameLevel");
+    registry.Register<SortMiniGameEvent>("SortMiniGameEvent");
+    registry.Register<ScaleMiniGameEvent>("ScaleMiniGameEvent");
+    registry.Register<BrokenMachineMiniGameEvent>("BrokenMachineMiniGameEvent");
+    registry.Register<ItemReceiver_Fire>("ItemReceiver_Fire");
+    registry.Register<DraggableFireExtinguisher>("DraggableFireExtinguisher");
+    registry.Register<FireEvent>("FireEvent");
 }
 
 } // namespace Velmont

@@ -1,0 +1,52 @@
+#pragma once
+// The mini-games of the default content, built as templates the way scene content holds them: the
+// repair dial, the wiring puzzle (a layout of terminals by row), the sort board, the events hosting
+// them and the fire event with its fire.
+
+#include "engine/math/vector3.h"
+#include "engine/scene/ref.h"
+
+#include <string>
+#include <vector>
+
+namespace Velmont::Stockvale {
+
+class BrokenMachineMiniGameEvent;
+class DraggableFireExtinguisher;
+class FireEvent;
+class ItemReceiver_Fire;
+class ScaleMiniGameEvent;
+class SortGameLevel;
+class SortMiniGameEvent;
+class UIElectronicPuzzle;
+class UIRepairScalePuzzle;
+
+namespace MiniGameContent {
+
+// Degrees per second: a full swing across the 12-arc dial in under two seconds.
+inline constexpr float kDialPointerSpeed = 70.0f;
+// Side of a wiring cell in canvas units.
+inline constexpr float kWiringCellSize = 100.0f;
+
+// Five rows of five: '.' a wire cell, 'R', 'G', 'B' or 'Y' a terminal of that colour.
+const std::vector<std::string>& WiringLayout();
+const std::vector<std::string>& EasyWiringLayout();
+
+} // namespace MiniGameContent
+
+engine::Ref<UIRepairScalePuzzle> BuildRepairScalePuzzleTemplate();
+// A grid of the layout's size (rows of equal length), row 0 at the top, with a lamp per colour.
+engine::Ref<UIElectronicPuzzle> BuildElectronicPuzzleTemplate(const std::vector<std::string>& layout);
+// Three shelves of three slots, one unit apart, holding bread and milk out of order.
+engine::Ref<SortGameLevel> BuildSortGameTemplate();
+
+engine::Ref<ScaleMiniGameEvent> BuildScaleEventTemplate();
+engine::Ref<BrokenMachineMiniGameEvent> BuildBrokenMachineEventTemplate();
+// The board is placed at `boardPosition` (the sort area).
+engine::Ref<SortMiniGameEvent> BuildSortEventTemplate(const engine::Vector3& boardPosition);
+engine::Ref<ItemReceiver_Fire> BuildFireTemplate();
+engine::Ref<FireEvent> BuildFireEventTemplate(bool inPlayArea);
+// An extinguisher at `position` (not a template: it stands at the counter all day).
+engine::Ref<DraggableFireExtinguisher> BuildFireExtinguisher(const engine::Vector3& position);
+
+} // namespace Velmont::Stockvale
