@@ -68,9 +68,13 @@ std::unique_ptr<SdlDesktop> SdlDesktop::Open(World& world, const DesktopOptions&
     const char* driver = SDL_GetCurrentVideoDriver();
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(state.renderer, &info);
-    Log::Info("[Desktop] Window " + std::to_string(width) + "x" + std::to_string(height) + " (video " +
-              std::string(driver != nullptr ? driver : "?") + ", renderer " +
-              std::string(info.name != nullptr ? info.name : "?") + ")");
+    const std::string video = driver != nullptr ? driver : "?";
+    Log::Info("[Desktop] Window " + std::to_string(width) + "x" + std::to_string(height) + " (video " + video +
+              ", renderer " + std::string(info.name != nullptr ? info.name : "?") + ")");
+    // Without a display SDL falls back to drawing into memory: the run works, but nobody sees it.
+    if (video == "offscreen" || video == "dummy")
+        Log::Warning("[Desktop] No display: the window is drawn off screen (video driver \"" + video +
+                     "\"); set DISPLAY, or run under xvfb-run, to see it.");
     return desktop;
 }
 

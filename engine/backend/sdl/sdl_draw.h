@@ -9,6 +9,7 @@
 //   then the root canvases in screen-space camera mode that name it and the world-space ones it sees
 //   (their world camera, else the main camera), in canvas sorting order.
 // - Screen-space overlay canvases draw last, over every camera, in canvas sorting order.
+// - A nested canvas draws in place within its root's tree (its own sorting order is not applied).
 // - Corners go through the camera's own conversions, so orthographic and perspective views place a
 //   quad where pointer hits find it; a quad with a corner outside the near and far planes is skipped.
 //   Texture coordinates are affine across a perspective quad (sprites face the camera in this game).
