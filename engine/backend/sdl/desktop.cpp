@@ -133,6 +133,19 @@ void SdlDesktop::PushMouseButton(int x, int y, bool down) {
     SDL_PushEvent(&event);
 }
 
+void SdlDesktop::PushKey(KeyCode key, bool down) {
+    const std::int32_t code = SdlKeyOf(key);
+    if (code == 0)
+        throw ArgumentOutOfRangeError("key");
+    SDL_Event event{};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.windowID = SDL_GetWindowID(_state->window);
+    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.sym = code;
+    event.key.keysym.scancode = SDL_GetScancodeFromKey(code);
+    SDL_PushEvent(&event);
+}
+
 void SdlDesktop::PushResize(int width, int height) {
     // The window manager answers with its own size event, which the input backend passes on.
     SDL_SetWindowSize(_state->window, width, height);

@@ -9,6 +9,7 @@
 // desktop_script.h). Events pushed at the end of frame N are read by frame N + 1's input.
 
 #include "engine/backend/sdl/fwd.h"
+#include "engine/input/key_code.h"
 
 #include <atomic>
 #include <filesystem>
@@ -51,6 +52,8 @@ public:
     void PushMouseMove(int x, int y);
     void PushMouseButton(int x, int y, bool down);
     void PushResize(int width, int height);
+    // A key as SDL reports it (ArgumentOutOfRangeError("key") for a key SDL has no code for).
+    void PushKey(KeyCode key, bool down);
     int lastQuadCount() const noexcept;
 
 private:

@@ -6,6 +6,7 @@
 #include "engine/backend/sdl/desktop.h"
 #include "engine/backend/sdl/desktop_script.h"
 #include "engine/backend/sdl/png_picture.h"
+#include "engine/base/error.h"
 #include "engine/input/input.h"
 #include "engine/input/screen.h"
 #include "engine/render/camera.h"
@@ -208,6 +209,21 @@ TEST_F(DesktopTest, PushedMouseEventsBecomeTheNextFramesPointer) {
     _desktop->PushMouseButton(30, 40, false);
     Step();
     EXPECT_TRUE(Input::GetMouseButtonUp(0));
+}
+
+TEST_F(DesktopTest, PushedKeysBecomeTheNextFramesKeys) {
+    MakeCamera(true);
+    Frames(2);
+    for (const KeyCode key : {KeyCode::A, KeyCode::Alpha7, KeyCode::Escape, KeyCode::LeftArrow, KeyCode::RightAlt}) {
+        SCOPED_TRACE(static_cast<int>(key));
+        _desktop->PushKey(key, true);
+        Step();
+        EXPECT_TRUE(Input::GetKeyDown(key));
+        _desktop->PushKey(key, false);
+        Step();
+        EXPECT_TRUE(Input::GetKeyUp(key));
+    }
+    EXPECT_THROW(_desktop->PushKey(KeyCode::Mouse0, true), ArgumentOutOfRangeError);
 }
 
 TEST_F(DesktopTest, ResizingTheWindowResizesTheScreen) {

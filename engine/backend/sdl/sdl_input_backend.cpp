@@ -29,59 +29,61 @@ int ButtonOf(Uint8 button) {
     }
 }
 
+// The keys other than letters and digits, both ways.
+struct KeyPair {
+    SDL_Keycode sdl;
+    KeyCode key;
+};
+constexpr KeyPair kKeys[] = {
+    {SDLK_BACKSPACE, KeyCode::Backspace},
+    {SDLK_TAB, KeyCode::Tab},
+    {SDLK_RETURN, KeyCode::Return},
+    {SDLK_KP_ENTER, KeyCode::Return},
+    {SDLK_ESCAPE, KeyCode::Escape},
+    {SDLK_SPACE, KeyCode::Space},
+    {SDLK_DELETE, KeyCode::Delete},
+    {SDLK_UP, KeyCode::UpArrow},
+    {SDLK_DOWN, KeyCode::DownArrow},
+    {SDLK_RIGHT, KeyCode::RightArrow},
+    {SDLK_LEFT, KeyCode::LeftArrow},
+    {SDLK_HOME, KeyCode::Home},
+    {SDLK_END, KeyCode::End},
+    {SDLK_PAGEUP, KeyCode::PageUp},
+    {SDLK_PAGEDOWN, KeyCode::PageDown},
+    {SDLK_LSHIFT, KeyCode::LeftShift},
+    {SDLK_RSHIFT, KeyCode::RightShift},
+    {SDLK_LCTRL, KeyCode::LeftControl},
+    {SDLK_RCTRL, KeyCode::RightControl},
+    {SDLK_LALT, KeyCode::LeftAlt},
+    {SDLK_RALT, KeyCode::RightAlt},
+};
+
 KeyCode KeyOf(SDL_Keycode key) {
     if (key >= SDLK_a && key <= SDLK_z)
         return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (key - SDLK_a));
     if (key >= SDLK_0 && key <= SDLK_9)
         return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (key - SDLK_0));
-    switch (key) {
-    case SDLK_BACKSPACE:
-        return KeyCode::Backspace;
-    case SDLK_TAB:
-        return KeyCode::Tab;
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-        return KeyCode::Return;
-    case SDLK_ESCAPE:
-        return KeyCode::Escape;
-    case SDLK_SPACE:
-        return KeyCode::Space;
-    case SDLK_DELETE:
-        return KeyCode::Delete;
-    case SDLK_UP:
-        return KeyCode::UpArrow;
-    case SDLK_DOWN:
-        return KeyCode::DownArrow;
-    case SDLK_RIGHT:
-        return KeyCode::RightArrow;
-    case SDLK_LEFT:
-        return KeyCode::LeftArrow;
-    case SDLK_HOME:
-        return KeyCode::Home;
-    case SDLK_END:
-        return KeyCode::End;
-    case SDLK_PAGEUP:
-        return KeyCode::PageUp;
-    case SDLK_PAGEDOWN:
-        return KeyCode::PageDown;
-    case SDLK_LSHIFT:
-        return KeyCode::LeftShift;
-    case SDLK_RSHIFT:
-        return KeyCode::RightShift;
-    case SDLK_LCTRL:
-        return KeyCode::LeftControl;
-    case SDLK_RCTRL:
-        return KeyCode::RightControl;
-    case SDLK_LALT:
-        return KeyCode::LeftAlt;
-    case SDLK_RALT:
-        return KeyCode::RightAlt;
-    default:
-        return KeyCode::None;
+    for (const KeyPair& pair : kKeys) {
+        if (pair.sdl == key)
+            return pair.key;
     }
+    return KeyCode::None;
 }
 
 } // namespace
+
+std::int32_t SdlKeyOf(KeyCode key) noexcept {
+    const int value = static_cast<int>(key);
+    if (key >= KeyCode::A && key <= KeyCode::Z)
+        return SDLK_a + (value - static_cast<int>(KeyCode::A));
+    if (key >= KeyCode::Alpha0 && key <= KeyCode::Alpha9)
+        return SDLK_0 + (value - static_cast<int>(KeyCode::Alpha0));
+    for (const KeyPair& pair : kKeys) {
+        if (pair.key == key)
+            return pair.sdl;
+    }
+    return 0;
+}
 
 SdlInputBackend::SdlInputBackend(std::shared_ptr<std::atomic<bool>> quitRequested)
     : _quitRequested(std::move(quitRequested)) {}

@@ -7,11 +7,16 @@
 // Events pushed with SDL_PushEvent (the desktop's test hook) arrive here like the devices' own.
 
 #include "engine/input/input_backend.h"
+#include "engine/input/key_code.h"
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 
 namespace engine {
+
+// SDL's key code of a key (0 for a mouse button or a key SDL does not name), for the test hook.
+std::int32_t SdlKeyOf(KeyCode key) noexcept;
 
 class SdlInputBackend final : public InputBackend {
 public:
