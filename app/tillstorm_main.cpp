@@ -8,12 +8,19 @@
 // and the progress is saved. Log lines go to stderr and to "tillstorm.log" in the data folder.
 // The data folder is locked for the run; exit codes: 0 done, 1 the final save failed (or the start
 // failed), 2 bad usage, 3 the data folder is in use by another run.
+//
+// --desktop opens the window (engine/backend/sdl) and quits when it is closed. For the desktop test,
+// $TILLSTORM_DESKTOP_SCRIPT names a script of mouse events and screenshots (desktop_script.h); the
+// screenshots go to $TILLSTORM_SCREENSHOT_DIR (else "screenshots" in the data folder).
 
 #include "app/game_scenes.h"
 #include "engine/anim/anim_types.h"
 #include "engine/assets/asset_types.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_types.h"
+#include "engine/backend/sdl/desktop.h"
+#include "engine/backend/sdl/desktop_script.h"
+#include "engine/backend/sdl/png_picture.h"
 #include "engine/base/error.h"
 #include "engine/base/log.h"
 #include "engine/input/input_types.h"
@@ -39,9 +46,11 @@
 #include <chrono>
 #include <csignal>
 #include <cstdint>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -104,6 +113,8 @@ int Run(const engine::CommandLineOptions& options) {
                       std::string(engine::AudioModeName(engine::Audio::Mode())) + ", data folder " +
                       engine::DataFolder::Path().string() + ")");
 
+    // PNG content reads the same headless and in the window (decoding needs no display).
+    engine::InstallPngDecoder();
     RegisterAllTypes();
     Velmont::Stockvale::App::RegisterGameScenes();
     // The save folder is set before the first scene (the scene manager runs the hooks).
@@ -125,13 +136,23 @@ int Run(const engine::CommandLineOptions& options) {
             engine::SceneManager::activeSceneChanged.Subscribe([](engine::Scene, engine::Scene scene) {
                 engine::Log::Info("[Tillstorm] Scene \"" + scene.name() + "\" is active");
             });
+        std::unique_ptr<engine::SdlDesktop> desktop;
+        if (options.desktop) {
+            desktop = engine::SdlDesktop::Open(world);
+            if (const char* script = std::getenv("TILLSTORM_DESKTOP_SCRIPT"); script != nullptr && *script != '\0') {
+                const char* shots = std::getenv("TILLSTORM_SCREENSHOT_DIR");
+                desktop->SetScript(engine::DesktopScript::ReadFile(script),
+                                   shots != nullptr && *shots != '\0' ? std::filesystem::path(shots)
+                                                                      : engine::DataFolder::File("screenshots"));
+            }
+        }
         engine::SceneManager::LoadScene(Velmont::Stockvale::App::kPreloaderScene);
 
         using Clock = std::chrono::steady_clock;
         const Clock::time_point start = Clock::now();
         Clock::time_point last = start;
         Clock::time_point next = start;
-        while (g_interrupted == 0) {
+        while (g_interrupted == 0 && !(desktop && desktop->quitRequested())) {
             const Clock::time_point now = Clock::now();
             const double dt = std::chrono::duration<double>(now - last).count();
             last = now;
@@ -147,7 +168,8 @@ int Run(const engine::CommandLineOptions& options) {
             std::this_thread::sleep_until(next);
         }
         engine::Log::Info("[Tillstorm] Quitting after " + std::to_string(frames) + " frames" +
-                          (g_interrupted != 0 ? " (interrupted)" : ""));
+                          (g_interrupted != 0 ? " (interrupted)" : "") +
+                          (desktop && desktop->quitRequested() ? " (window closed)" : ""));
         world.Quit();
     }
     if (Velmont::Stockvale::GameManager::FinalSaveFailed()) {

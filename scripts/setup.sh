@@ -20,6 +20,11 @@ packages=(
     rapidjson-dev
     libsdl2-dev
     libsdl2-mixer-dev
+    libsdl2-image-dev
+    libsdl2-ttf-dev
+    fonts-dejavu-core
+    xvfb
+    xauth
     libbox2d-dev
     libcli11-dev
     libconcurrentqueue-dev

@@ -386,7 +386,7 @@ const detail::AssetType* ReferencedType(const AssetStore& store, const Json& ref
     }
     if (store.HasTemplate(key))
         return &detail::AssetTypeOf<SceneObject>();
-    if (EndsWith(key, ".pam") || EndsWith(key, ".ppm"))
+    if (EndsWith(key, ".pam") || EndsWith(key, ".ppm") || EndsWith(key, ".png"))
         return &detail::AssetTypeOf<Sprite>();
     if (EndsWith(key, ".wav"))
         return &detail::AssetTypeOf<AudioClip>();

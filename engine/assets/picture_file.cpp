@@ -162,14 +162,31 @@ PictureData DecodePam(std::string_view bytes) {
 
 } // namespace
 
+namespace {
+PictureDecoder g_pngDecoder = nullptr;
+} // namespace
+
+void SetPngDecoder(PictureDecoder decoder) noexcept {
+    g_pngDecoder = decoder;
+}
+
+bool HasPngDecoder() noexcept {
+    return g_pngDecoder != nullptr;
+}
+
 PictureData DecodePicture(std::string_view bytes) {
+    if (bytes.substr(0, 8) == std::string_view("\x89PNG\r\n\x1a\n", 8)) {
+        if (g_pngDecoder == nullptr)
+            Bad("PNG pictures need the PNG decoder of the desktop backend, which this program did not install");
+        return g_pngDecoder(bytes);
+    }
     if (bytes.size() >= 3 && bytes[0] == 'P' && std::isspace(static_cast<unsigned char>(bytes[2]))) {
         if (bytes[1] == '6')
             return DecodePpm(bytes);
         if (bytes[1] == '7')
             return DecodePam(bytes);
     }
-    Bad("only binary PPM (P6) and PAM (P7) are read");
+    Bad("only PNG, binary PPM (P6) and PAM (P7) are read");
 }
 
 std::string EncodePam(int width, int height, const std::vector<std::uint8_t>& rgba) {

@@ -88,7 +88,8 @@ CommandLineOptions CommandLine::Parse(const std::vector<std::string>& args) {
 
 std::string CommandLine::Usage() {
     std::string usage = "usage: tillstorm [--desktop] [--data-dir <path>] [--frames N] [--seconds S]\n"
-                        "  --desktop          desktop services and sound device (default: headless)\n"
+                        "  --desktop          a window (1280x720, resizable), mouse and keys, desktop services and the sound\n"
+                        "                     device (default: headless)\n"
                         "  --data-dir <path>  folder of the save, settings and log files\n"
                         "  --frames N         quit after N frames\n"
                         "  --seconds S        quit after S seconds of real time\n"

@@ -1,0 +1,169 @@
+#!/usr/bin/env python3
+"""Writes the placeholder pictures under content/sprites/art/: flat shapes with dark outlines and a
+label, one PNG each (RGBA, written with zlib; Python 3 standard library only). Run from anywhere:
+    python3 scripts/make_placeholder_art.py
+The output is deterministic, so rerunning it changes no file unless this script changed."""
+
+import os
+import struct
+import zlib
+
+OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content", "sprites", "art")
+
+# A 3 x 5 pixel font: each glyph is five rows of three bits.
+FONT = {
+    "A": "010101111101101", "B": "110101110101110", "C": "011100100100011", "D": "110101101101110",
+    "E": "111100110100111", "F": "111100110100100", "G": "011100101101011", "H": "101101111101101",
+    "I": "111010010010111", "J": "001001001101010", "K": "101101110101101", "L": "100100100100111",
+    "M": "101111111101101", "N": "101111111111101", "O": "010101101101010", "P": "110101110100100",
+    "Q": "010101101110011", "R": "110101110101101", "S": "011100010001110", "T": "111010010010010",
+    "U": "101101101101111", "V": "101101101101010", "W": "101101111111101", "X": "101101010101101",
+    "Y": "101101010010010", "Z": "111001010100111", "0": "111101101101111", "1": "010110010010111",
+    "2": "110001010100111", "3": "110001010001110", "4": "101101111001001", "5": "111100110001110",
+    "6": "011100111101111", "7": "111001010010010", "8": "111101111101111", "9": "111101111001110",
+    " ": "000000000000000", "$": "011110010011110", ".": "000000000000010",
+}
+
+OUTLINE = (30, 30, 36, 255)
+
+
+class Picture:
+    def __init__(self, w, h):
+        self.w, self.h = w, h
+        self.px = bytearray(w * h * 4)
+
+    def put(self, x, y, c):
+        if 0 <= x < self.w and 0 <= y < self.h:
+            i = (y * self.w + x) * 4
+            self.px[i:i + 4] = bytes(c)
+
+    def rect(self, x0, y0, x1, y1, fill, outline=OUTLINE, width=3):
+        for y in range(y0, y1):
+            for x in range(x0, x1):
+                edge = x < x0 + width or x >= x1 - width or y < y0 + width or y >= y1 - width
+                self.put(x, y, outline if edge else fill)
+
+    def ellipse(self, cx, cy, rx, ry, fill, outline=OUTLINE, width=3):
+        for y in range(int(cy - ry) - 1, int(cy + ry) + 2):
+            for x in range(int(cx - rx) - 1, int(cx + rx) + 2):
+                d = ((x + 0.5 - cx) / rx) ** 2 + ((y + 0.5 - cy) / ry) ** 2
+                if d <= 1.0:
+                    inner = ((x + 0.5 - cx) / max(rx - width, 1)) ** 2 + ((y + 0.5 - cy) / max(ry - width, 1)) ** 2
+                    self.put(x, y, fill if inner <= 1.0 else outline)
+
+    def label(self, text, cy, scale, colour=OUTLINE):
+        text = text.upper()
+        width = len(text) * 4 * scale - scale
+        x = (self.w - width) // 2
+        y0 = cy - (5 * scale) // 2
+        for ch in text:
+            bits = FONT.get(ch, FONT[" "])
+            for row in range(5):
+                for col in range(3):
+                    if bits[row * 3 + col] == "1":
+                        for dy in range(scale):
+                            for dx in range(scale):
+                                self.put(x + col * scale + dx, y0 + row * scale + dy, colour)
+            x += 4 * scale
+
+    def png(self):
+        raw = b"".join(b"\x00" + bytes(self.px[y * self.w * 4:(y + 1) * self.w * 4]) for y in range(self.h))
+
+        def chunk(kind, data):
+            body = kind + data
+            return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+        header = struct.pack(">IIBBBBB", self.w, self.h, 8, 6, 0, 0, 0)
+        return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
+
+
+def box(name, w, h, fill, text, scale=4, shape="rect"):
+    p = Picture(w, h)
+    if shape == "rect":
+        p.rect(0, 0, w, h, fill)
+    else:
+        p.ellipse(w / 2, h / 2, w / 2, h / 2, fill)
+    if text:
+        p.label(text, h // 2, scale)
+    return name, p
+
+
+def belt():
+    p = Picture(128, 256)
+    p.rect(0, 0, 128, 256, (70, 72, 80, 255))
+    for y in range(16, 256, 32):
+        p.rect(6, y, 122, y + 4, (110, 112, 120, 255), outline=(110, 112, 120, 255))
+    p.label("BELT", 128, 5, (230, 230, 230, 255))
+    return "belt", p
+
+
+def trash_can():
+    p = Picture(128, 128)
+    p.rect(20, 24, 108, 124, (120, 130, 120, 255))
+    p.rect(12, 8, 116, 26, (90, 100, 90, 255))
+    p.label("TRASH", 76, 4)
+    return "trash_can", p
+
+
+def customer(name, colour, text):
+    p = Picture(128, 192)
+    p.ellipse(64, 44, 34, 34, (240, 200, 160, 255))
+    p.rect(20, 84, 108, 192, colour)
+    p.label(text, 140, 4)
+    return name, p
+
+
+def coin(name, colour, text):
+    p = Picture(96, 96)
+    p.ellipse(48, 48, 46, 46, colour)
+    p.label(text, 48, 4)
+    return name, p
+
+
+def main():
+    goods = (200, 230, 255, 255)
+    pictures = [
+        box("counter", 560, 200, (176, 130, 86, 255), ""),
+        belt(),
+        box("scale", 128, 128, (200, 205, 215, 255), "SCALE"),
+        box("scanner", 128, 128, (90, 200, 120, 255), "SCAN"),
+        trash_can(),
+        box("bag_holder", 160, 160, (235, 225, 200, 255), "BAGS"),
+        box("bag_slots", 256, 96, (160, 160, 170, 255), "SLOTS"),
+        box("milk", 64, 96, (245, 245, 250, 255), "MILK", 3),
+        box("bread", 96, 64, (215, 165, 90, 255), "BREAD", 3),
+        box("juice", 64, 96, (255, 170, 40, 255), "JUICE", 3),
+        box("toy_car", 96, 64, (220, 60, 60, 255), "CAR", 3),
+        box("apple", 80, 80, (210, 40, 40, 255), "APPLE", 3, "ellipse"),
+        box("carrot", 96, 48, (250, 130, 30, 255), "CARROT", 3),
+        box("plastic_bag", 128, 128, (235, 240, 245, 255), "PLASTIC", 3),
+        box("paper_bag", 128, 128, (200, 160, 110, 255), "PAPER", 3),
+        coin("coin_5c", (180, 120, 70, 255), "5C"),
+        coin("coin_10c", (200, 200, 210, 255), "10C"),
+        coin("coin_25c", (220, 200, 90, 255), "25C"),
+        box("bill_1", 160, 80, (150, 200, 150, 255), "$1"),
+        box("bill_5", 160, 80, (150, 180, 220, 255), "$5"),
+        box("bill_10", 160, 80, (230, 190, 140, 255), "$10"),
+        box("bill_20", 160, 80, (200, 150, 200, 255), "$20"),
+        box("bill_50", 160, 80, (240, 160, 150, 255), "$50"),
+        box("card", 160, 100, (60, 90, 170, 255), "CARD"),
+        customer("customer_1", (70, 120, 200, 255), "A"),
+        customer("customer_2", (200, 90, 120, 255), "B"),
+        customer("customer_3", (90, 170, 90, 255), "C"),
+        box("panel", 256, 256, (245, 240, 225, 255), ""),
+        box("button", 192, 64, (255, 200, 60, 255), "OK"),
+        box("icon_happy", 64, 64, (120, 220, 120, 255), "OK", 3, "ellipse"),
+        box("icon_sad", 64, 64, (230, 110, 110, 255), "NO", 3, "ellipse"),
+        box("icon_cash", 64, 64, (150, 200, 150, 255), "$", 4),
+        box("icon_card", 64, 64, (60, 90, 170, 255), "C", 4),
+        box("icon_star", 64, 64, (255, 215, 60, 255), "X2", 3, "ellipse"),
+    ]
+    os.makedirs(OUT, exist_ok=True)
+    for name, picture in pictures:
+        with open(os.path.join(OUT, name + ".png"), "wb") as out:
+            out.write(picture.png())
+    print(f"{len(pictures)} pictures in {os.path.normpath(OUT)}")
+
+
+if __name__ == "__main__":
+    main()
