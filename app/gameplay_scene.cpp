@@ -74,6 +74,7 @@ void BuildGameplayScene(engine::Scene scene) {
     canvas->AddComponent<engine::Canvas>();
     canvas->AddComponent<engine::GraphicRaycaster>();
     const GameplayHud hud = BuildGameplayHud(canvas->transform());
+    BuildLoadingPanel(canvas->transform());
     // The HUD's change, card and management panels lock play while shown.
     station.itemMover->SetGameplayUI(hud.hud);
 }

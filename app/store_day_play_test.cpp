@@ -159,7 +159,7 @@ protected:
     void GiveChange(const Ref<CashierGameUI>& panel) {
         const double bill = Utils::RoundFraction(_level->Cashier()->CurrentBill(), 2);
         long cents = std::lround((panel->CustomerMoney() - bill) * 100.0);
-        const std::pair<long, const char*> denominations[] = {{2000, "20"}, {1000, "10"}, {500, "5"}, {200, "2"},
+        const std::pair<long, const char*> denominations[] = {{2000, "20"}, {1000, "10"}, {500, "5"},   {200, "2"},
                                                               {100, "1"},   {50, "0.5"},  {25, "0.25"}, {10, "0.1"},
                                                               {5, "0.05"},  {1, "0.01"}};
         for (const auto& [value, name] : denominations) {
