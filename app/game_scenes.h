@@ -1,8 +1,10 @@
 #pragma once
 // The game's build list, as C++ scene builders (one file each): "Preloader" (the first scene: the
 // preloader, a game manager and the audio hub kept across loads), "Main Menu" (a game manager) and
-// "Gameplay" (a game manager and the store day's checkout station with its camera). The screens and
-// the rest of the store day add their objects to these builders as they land.
+// "Gameplay" (a game manager, the store day's checkout station with its camera, the level with
+// customers carrying their overhead UI, and on a screen canvas the level HUD with its change panels,
+// the inventory, settings, loading and picture-tutorial screens). The screens and the rest of the
+// store day add their objects to these builders as they land.
 
 #include "engine/scene/scene.h"
 

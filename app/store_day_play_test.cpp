@@ -5,6 +5,9 @@
 // hands: the items' and receivers' own operations (pick up, carry, put down, touch-down), or
 // simulated touches only: presses, drags and releases (or taps) at the screen points of world points
 // through the main camera, which the item mover turns back into world points and overlap queries.
+// A payment taken at the register opens the HUD's change panel (cash) or card keypad: the player
+// gives the exact change or types the bill and submits, by the panel's operations or by tapping its
+// buttons; the day starts from the HUD once the level's picture tutorial, if any, is closed.
 
 #include "app/game_scenes.h"
 #include "engine/anim/anim_types.h"
@@ -13,17 +16,27 @@
 #include "engine/reflect/type_registry.h"
 #include "engine/render/camera.h"
 #include "engine/runtime/time.h"
+#include "engine/scene/rect_transform.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "engine/services/data_folder.h"
 #include "engine/services/localization.h"
 #include "engine/testing/world_fixture.h"
+#include "engine/ui/button.h"
 #include "engine/ui/ui_types.h"
 #include "foundation/foundation_types.h"
 #include "game/core/game_core_types.h"
 #include "game/core/game_manager.h"
 #include "game/core/game_settings.h"
 #include "game/core/player_data_utils.h"
+#include "game/core/ui_base.h"
+#include "game/core/utils.h"
+#include "game/screens/cashier_game_ui.h"
+#include "game/screens/customer_ui.h"
+#include "game/screens/gameplay_ui.h"
+#include "game/screens/screens_types.h"
+#include "game/screens/tutorial_ui_manager.h"
 #include "game/store_day/bag_slots.h"
 #include "game/store_day/customer.h"
 #include "game/store_day/draggable_bag.h"
@@ -42,7 +55,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
+#include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Velmont::Stockvale::App {
@@ -73,6 +90,7 @@ protected:
         Kestrov::RegisterFoundationTypes(registry);
         RegisterGameCoreTypes(registry);
         RegisterStoreDayTypes(registry);
+        RegisterScreensTypes(registry);
     }
     void SetUp() override {
         WorldFixture::SetUp();
@@ -93,8 +111,7 @@ protected:
         engine::WriteWholeFileAtomic(SavePath(), R"({"_playerDataVersion": 2, "_tutorialLevel": )" +
                                                      std::to_string(tutorialLevel) + "}");
     }
-    // Loads "Gameplay", waits for the manager and the level's set-up, then starts the day as the HUD
-    // would.
+    // Loads "Gameplay" and waits for the manager and the level's set-up; the HUD starts the day.
     void OpenDay() {
         engine::SceneManager::LoadScene(std::string(GameManager::kGameplayScene));
         for (int i = 0; i < 2000 && !(_level && _level->IsGameInitialized()); ++i) {
@@ -105,7 +122,76 @@ protected:
         _camera = engine::Camera::main();
         ASSERT_TRUE(_camera.IsAlive());
         ASSERT_TRUE(ItemMover::Instance().IsAlive()) << "the scene holds the item mover";
+        _hud = GameplayUI::Instance();
+        ASSERT_TRUE(_hud.IsAlive()) << "the scene holds the HUD";
+        EXPECT_EQ(ItemMover::Instance()->GameplayUI(), engine::Ref<engine::Behaviour>(_hud));
         _startCoins = Coins();
+    }
+    // Closes the level's picture tutorial (when it shows one) and waits for the HUD to start the day.
+    void WaitForTheDayToStart() {
+        for (int i = 0; i < 2000 && _level->CurrentGameState() != GameState::Started; ++i) {
+            if (const Ref<TutorialUIManager> tutorials = TutorialUIManager::Instance();
+                tutorials && TutorialUIManager::IsShowingTutorial())
+                tutorials->DestroyTutorial();
+            Step(kDt);
+        }
+        ASSERT_EQ(_level->CurrentGameState(), GameState::Started);
+        EXPECT_LT(_level->CurrentTimer(), 0.5f);
+    }
+
+    // --- The HUD's change panels ---
+    void PressWidget(const engine::Component& widget) {
+        const std::array<Vector3, 4> corners = widget.GetComponent<engine::RectTransform>()->GetWorldCorners();
+        const Vector3 centre = (corners[0] + corners[2]) * 0.5f;
+        Tap(engine::Vector2(centre.x, centre.y));
+        Step(kDt);
+    }
+    void PressButton(const Ref<CashierGameUI>& panel, const std::string& name) {
+        engine::Transform* button = panel->transform().Find(name);
+        ASSERT_NE(button, nullptr) << name;
+        PressWidget(*button->GetComponent<engine::Button>());
+    }
+    static bool IsShown(const Ref<CashierGameUI>& panel) {
+        const Ref<UIBase> base = UIBase::Find(engine::Ref<engine::SceneObject>(&panel->sceneObject()));
+        return base && base->IsShown();
+    }
+    // Gives the exact change on the cash panel, largest denominations first, and submits.
+    void GiveChange(const Ref<CashierGameUI>& panel) {
+        const double bill = Utils::RoundFraction(_level->Cashier()->CurrentBill(), 2);
+        long cents = std::lround((panel->CustomerMoney() - bill) * 100.0);
+        const std::pair<long, const char*> denominations[] = {{2000, "20"}, {1000, "10"}, {500, "5"},   {200, "2"},
+                                                              {100, "1"},   {50, "0.5"},  {25, "0.25"}, {10, "0.1"},
+                                                              {5, "0.05"},  {1, "0.01"}};
+        for (const auto& [value, name] : denominations) {
+            for (; cents >= value; cents -= value) {
+                if (GetParam() == PlayerHand::Touches)
+                    PressButton(panel, std::string("Money ") + name);
+                else
+                    panel->AddMoney(static_cast<double>(value) / 100.0);
+            }
+        }
+        Submit(panel);
+    }
+    // Types the bill on the card keypad and submits.
+    void TypeBill(const Ref<CashierGameUI>& panel) {
+        char typed[32];
+        std::snprintf(typed, sizeof typed, "%.2f", Utils::RoundFraction(_level->Cashier()->CurrentBill(), 2));
+        for (const char* key = typed; *key != '\0'; ++key) {
+            if (GetParam() == PlayerHand::Touches)
+                PressButton(panel, std::string("Key ") + *key);
+            else
+                panel->AppendDigitalChanges(std::string(1, *key));
+        }
+        Submit(panel);
+    }
+    void Submit(const Ref<CashierGameUI>& panel) {
+        if (GetParam() == PlayerHand::Touches)
+            PressButton(panel, "Submit");
+        else
+            panel->SubmitChange();
+        Step(kDt);
+        EXPECT_FALSE(IsShown(panel)) << "settled";
+        ++_settled;
     }
 
     // --- The player's hand ---
@@ -155,7 +241,19 @@ protected:
     static Vector3 CartOf(const Ref<Customer>& customer) { return customer->CartAndWallet()->transform().position(); }
     // One action of the player, or a frame of waiting when there is nothing to do.
     void PlayerStep() {
+        if (IsShown(_hud->PanelBillCashier())) {
+            GiveChange(_hud->PanelBillCashier());
+            return;
+        }
+        if (IsShown(_hud->PanelCardCashier())) {
+            TypeBill(_hud->PanelCardCashier());
+            return;
+        }
         const Ref<Customer> customer = _level->CurrentCustomer();
+        if (customer) {
+            const Ref<CustomerUI> overhead = customer->sceneObject().GetComponentInChildren<CustomerUI>();
+            _overheadSeen = _overheadSeen || (overhead && overhead->ParentCustomer() == customer);
+        }
         const Ref<ItemReceiver_Cashier> cashier = _level->Cashier();
         const Ref<ItemReceiver_BagHolder> holder = ItemDragReceiver::Find<ItemReceiver_BagHolder>();
         Ref<ItemReceiver_Bag> openBag;
@@ -225,6 +323,7 @@ protected:
 
     Ref<GameLevel> _level;
     Ref<engine::Camera> _camera;
+    Ref<GameplayUI> _hud;
     double _startCoins = 0.0;
     int _sold = 0;
     int _trashed = 0;
@@ -232,6 +331,8 @@ protected:
     int _changes = 0;
     int _receipts = 0;
     int _touches = 0;
+    int _settled = 0;
+    bool _overheadSeen = false;
 };
 
 TEST_P(StoreDayPlayTest, ADayOfTheTutorialEndsWhenItsBuyersAreServed) {
@@ -240,7 +341,7 @@ TEST_P(StoreDayPlayTest, ADayOfTheTutorialEndsWhenItsBuyersAreServed) {
     ASSERT_EQ(_level->CurrentGameLevel(), 2);
     ASSERT_EQ(_level->CustomersCount(), 2);
     ASSERT_FALSE(_level->TimePerGame().has_value());
-    _level->StartGame();
+    WaitForTheDayToStart();
     PlayUntilTheDayEnds(300.0);
     ASSERT_EQ(_level->CurrentGameState(), GameState::Finished);
 
@@ -251,6 +352,8 @@ TEST_P(StoreDayPlayTest, ADayOfTheTutorialEndsWhenItsBuyersAreServed) {
     const double charge = dailyBill + 2.0 * static_cast<double>(0.05f) * gross;
     EXPECT_GE(_sold, 2);
     EXPECT_EQ(_payments, 2); // cash only before the card terminal
+    EXPECT_EQ(_settled, 2);
+    EXPECT_TRUE(_overheadSeen) << "customers carry their overhead UI";
     EXPECT_EQ(_changes, 2);
     EXPECT_EQ(_receipts, 2);
     EXPECT_EQ(stats.CustomersDoneCount, 2);
@@ -291,7 +394,7 @@ TEST_P(StoreDayPlayTest, ATimedDayEndsWhenItsTimerRunsOut) {
     ASSERT_FALSE(_level->CustomersCount().has_value());
     for (const char* goods : {"milk", "bread"})
         GameManager::ReturnItemToStock(GoodsItem(goods, 1), 20);
-    _level->StartGame();
+    WaitForTheDayToStart();
     PlayUntilTheDayEnds(400.0);
     ASSERT_EQ(_level->CurrentGameState(), GameState::Finished);
     EXPECT_GE(_level->CurrentTimer(), 180.0f);

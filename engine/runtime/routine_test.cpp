@@ -289,6 +289,55 @@ TEST_F(RoutineTest, WaitUntilTestsAtOnceThenOncePerFrame) {
     EXPECT_EQ(trace.back(), "resumed@6:routines");
 }
 
+// A value that counts its live copies, as a Ref captured by a predicate counts its holders.
+struct Held {
+    explicit Held(int* live) : live(live) { ++*live; }
+    Held(const Held& other) : live(other.live) { ++*live; }
+    Held& operator=(const Held&) = delete;
+    ~Held() { --*live; }
+    int* live;
+};
+
+// gcc 12 destroys the temporaries of a co_await operand twice when they are destroyed after the
+// resumption, so `co_await WaitUntil{[held] {...}}` frees the captured value twice there (clang
+// and later gcc are right). A named wait avoids the temporary; this checks both forms where the
+// compiler allows.
+TEST_F(RoutineTest, AWaitUntilPredicateHoldingAValueIsReleasedOnceInALoop) {
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ < 13
+    constexpr bool kTemporaryFormIsSafe = false;
+#else
+    constexpr bool kTemporaryFormIsSafe = true;
+#endif
+    for (const bool named : {true, false}) {
+        if (!named && !kTemporaryFormIsSafe)
+            continue;
+        SCOPED_TRACE(named ? "named wait" : "temporary wait");
+        int live = 0;
+        int rounds = 0;
+        bool open = false;
+        auto body = [&](bool asNamed) -> Routine {
+            const Held held(&live);
+            for (int i = 0; i < 3; ++i) {
+                if (asNamed) {
+                    WaitUntil wait{[held, &open] { return open && held.live != nullptr; }};
+                    co_await std::move(wait);
+                } else {
+                    co_await WaitUntil{[held, &open] { return open && held.live != nullptr; }};
+                }
+                open = false;
+                ++rounds;
+            }
+        };
+        scheduler.Start(body(named));
+        for (int i = 0; i < 8; ++i) {
+            open = (i % 2) == 1;
+            Frame();
+        }
+        EXPECT_EQ(rounds, 3);
+        EXPECT_EQ(live, 0) << "every copy of the captured value released exactly once";
+    }
+}
+
 TEST_F(RoutineTest, AnAsyncOperationResumesTheRoutineInTheFrameItIsDone) {
     AsyncOperation op = AsyncOperation::Create();
     scheduler.Start(WaitOnce([this](const std::string& w) { Mark(w); }, op));

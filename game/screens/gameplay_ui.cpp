@@ -191,8 +191,8 @@ void GameplayUI::Start() {
 }
 
 engine::Routine GameplayUI::StartUp(engine::Ref<GameplayUI> self) {
-    // Waits are plain loops over NextFrame: an awaited WaitUntil whose predicate holds a Ref crashed
-    // inside loops under gcc 12.
+    // Waits are plain loops over NextFrame: gcc 12 destroys the temporaries of a co_await operand
+    // twice, so `co_await engine::WaitUntil{[self] {...}}` would release the captured Ref twice.
     while (!GameManager::IsInitialized())
         co_await engine::NextFrame{};
     if (!self.IsAlive())
