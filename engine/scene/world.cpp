@@ -252,7 +252,8 @@ void World::RunStarts() {
 }
 
 void World::RequestDestroy(detail::ControlBlock* block, float delay) {
-    if (_tearingDown) return; // everything goes anyway
+    if (_tearingDown)
+        return; // everything goes anyway
     if (delay > 0.0f) {
         _timedDestroys.emplace_back(_clock.timeAsDouble() + static_cast<double>(delay), Ref<Object>(block->object));
         return;
@@ -411,6 +412,7 @@ void World::DestroyComponentNow(Component& component) {
         return;
     std::unique_ptr<Component> owned = std::move(*it);
     list.erase(it);
+    ++owner._componentsVersion;
     detail::UnregisterObject(owned->Block());
     owned.reset();
 }
