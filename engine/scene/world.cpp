@@ -252,8 +252,7 @@ void World::RunStarts() {
 }
 
 void World::RequestDestroy(detail::ControlBlock* block, float delay) {
-    if (_tearingDown)
-        return; // everything goes anyway
+    if (_tearingDown) return; // everything goes anyway
     if (delay > 0.0f) {
         _timedDestroys.emplace_back(_clock.timeAsDouble() + static_cast<double>(delay), Ref<Object>(block->object));
         return;
