@@ -295,6 +295,7 @@ void Physics2DWorld::RegisterBody(Rigidbody2D& body) {
     record->component = &body;
     body._record = record.get();
     _bodies[body.GetInstanceId()] = std::move(record);
+    ++_bodiesVersion;
 }
 
 void Physics2DWorld::UnregisterBody(Rigidbody2D& body) {
@@ -305,6 +306,7 @@ void Physics2DWorld::UnregisterBody(Rigidbody2D& body) {
     std::unique_ptr<BodyRecord2D> record = std::move(it->second);
     _bodies.erase(it);
     body._record = nullptr;
+    ++_bodiesVersion;
     record->component = nullptr;
     if (record->body != nullptr) {
         body._velocity = ToVector(record->body->GetLinearVelocity());
@@ -496,6 +498,34 @@ std::shared_ptr<const std::vector<Ref<Behaviour>>> Physics2DWorld::ContactReceiv
     return behaviours;
 }
 
+BodyRecord2D* Physics2DWorld::OwnerOf(ColliderRecord2D& record) const {
+    OwnerSearch2D& search = record.ownerSearch;
+    const SceneObject* object = &record.component->sceneObject();
+    if (search.bodiesVersion == _bodiesVersion) {
+        std::size_t i = 0;
+        for (; object != nullptr && i < search.path.size(); object = object->Parent(), ++i) {
+            if (object->GetInstanceId() != search.path[i].objectId ||
+                object->componentsVersion() != search.path[i].componentsVersion)
+                break;
+        }
+        if (i == search.path.size() && (search.owner != nullptr || object == nullptr))
+            return search.owner;
+        object = &record.component->sceneObject();
+    }
+    search.path.clear();
+    search.owner = nullptr;
+    search.bodiesVersion = _bodiesVersion;
+    for (; object != nullptr; object = object->Parent()) {
+        search.path.push_back({object->GetInstanceId(), object->componentsVersion()});
+        if (const Rigidbody2D* body = object->GetComponent<Rigidbody2D>().TryGet();
+            body != nullptr && body->_record != nullptr) {
+            search.owner = body->_record;
+            break;
+        }
+    }
+    return search.owner;
+}
+
 void Physics2DWorld::DestroyFixtures(ColliderRecord2D& record) {
     for (b2Fixture* fixture : record.fixtures)
         fixture->GetBody()->DestroyFixture(fixture);
@@ -558,7 +588,7 @@ void Physics2DWorld::BuildFixtures(ColliderRecord2D& record, const ColliderShape
 
 void Physics2DWorld::SyncCollider(ColliderRecord2D& record) {
     const Collider2D& collider = *record.component;
-    BodyRecord2D* owner = FindOwner(collider);
+    BodyRecord2D* owner = OwnerOf(record);
     const Transform& transform = collider.transform();
     const Transform* frameTransform = owner != nullptr ? &owner->component->transform() : &transform;
     const Pose2D frame = owner != nullptr ? owner->lastPose : ReadPose(transform);

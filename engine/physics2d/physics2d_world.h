@@ -68,6 +68,18 @@ struct ContactReceivers2D {
     std::shared_ptr<const std::vector<Ref<Behaviour>>> behaviours;
 };
 
+// Where a collider's body was last found: the scene objects looked at, up to the one with the body (or
+// to the root), as they were then.
+struct OwnerSearch2D {
+    struct Step {
+        std::uint32_t objectId;
+        std::uint32_t componentsVersion;
+    };
+    std::vector<Step> path;
+    BodyRecord2D* owner = nullptr;
+    std::uint64_t bodiesVersion = 0; // 0: never searched
+};
+
 struct ColliderRecord2D {
     Collider2D* component = nullptr;
     BodyRecord2D* owner = nullptr; // the attached body, or null when standing alone
@@ -78,6 +90,7 @@ struct ColliderRecord2D {
     bool builtTrigger = false;
     bool hasBuilt = false;
     ContactReceivers2D receivers;
+    OwnerSearch2D ownerSearch;
 
     b2Body* Body() const noexcept { return owner != nullptr ? owner->body : lone; }
 };
@@ -148,6 +161,8 @@ public:
     void InjectEnd(Collider2D& a, Collider2D& b);
 
 private:
+    // FindOwner, kept until a body comes or goes or the path up from the collider changes.
+    BodyRecord2D* OwnerOf(ColliderRecord2D& record) const;
     void SyncBody(BodyRecord2D& record);
     void SyncCollider(ColliderRecord2D& record);
     void CreateBody(BodyRecord2D& record);
@@ -176,8 +191,9 @@ private:
     std::map<std::uint32_t, std::unique_ptr<BodyRecord2D>> _bodies;        // by instance id
     std::map<std::uint32_t, std::unique_ptr<ColliderRecord2D>> _colliders; // by instance id
     Contacts _contacts;
-    std::uint64_t _step = 0; // the steps whose contacts were found
-    std::uint64_t _ends = 0; // the pairs ended outside a step's sweep
+    std::uint64_t _bodiesVersion = 1; // changes as bodies register and unregister
+    std::uint64_t _step = 0;          // the steps whose contacts were found
+    std::uint64_t _ends = 0;          // the pairs ended outside a step's sweep
 };
 
 } // namespace engine::detail
