@@ -169,6 +169,30 @@ TEST_F(TriggerContactTest, CallbacksReachTheBodysObjectAndDisabledBehaviours) {
     EXPECT_THAT(TakeLog(), ElementsAre("Receiver enter Wheel", "Wheel enter Receiver", "Cart enter Receiver"));
 }
 
+// During one contact the receivers follow the components and the body of each side as they change.
+TEST_F(TriggerContactTest, CallbacksFollowComponentsAndBodiesThatComeAndGo) {
+    MoveItemTo(0.5f);
+    Step();
+    EXPECT_THAT(TakeLog(), ElementsAre("Item enter Receiver", "Receiver enter Item"));
+
+    const Ref<testing::ContactLog> second = _receiver->AddComponent<testing::ContactLog>();
+    Step();
+    EXPECT_THAT(TakeLog(), ElementsAre("Item stay Receiver", "Receiver stay Item", "Receiver stay Item"));
+
+    Object::DestroyImmediate(second);
+    const Ref<SceneObject> crate = Make("Crate", 0.0f, 0.0f);
+    crate->AddComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Kinematic);
+    _receiver->transform().SetParent(crate->transform());
+    Step();
+    EXPECT_THAT(TakeLog(), ElementsAre("Item stay Receiver", "Receiver stay Item", "Crate stay Item"));
+
+    // The body's end ends the contact; standing alone again, the receiver touches afresh.
+    Object::DestroyImmediate(crate->GetComponent<Rigidbody2D>());
+    EXPECT_THAT(TakeLog(), ElementsAre("Item exit Receiver", "Receiver exit Item", "Crate exit Item"));
+    Step();
+    EXPECT_THAT(TakeLog(), ElementsAre("Item enter Receiver", "Receiver enter Item"));
+}
+
 // A dynamic box falls onto a lone ground box: solid contacts with their normals seen from each side.
 TEST_F(TriggerContactTest, FallingBodyHitsTheGroundAndParts) {
     // Away from the fixture's pair.

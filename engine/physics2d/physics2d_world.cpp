@@ -196,32 +196,20 @@ bool EdgeIsUsable(const std::vector<Vector2>& points) {
            Vector2::SqrMagnitude(points[1] - points[0]) > b2_linearSlop * b2_linearSlop;
 }
 
-struct Side {
-    Ref<Collider2D> self;
-    Ref<Collider2D> other;
-    Ref<Rigidbody2D> selfBody;
-    Ref<Rigidbody2D> otherBody;
-};
-
-Side SideOf(const Physics2DWorld::Pair& pair, bool low) {
-    if (low)
-        return {pair.low, pair.high, pair.lowBody, pair.highBody};
-    return {pair.high, pair.low, pair.highBody, pair.lowBody};
-}
-
 // Raises one side's callbacks: every receiving behaviour of the collider's scene object, then of its
-// body's scene object when that is another one.
+// body's scene object when that is another one. The pair is read before the first callback only (a
+// callback may end it); the other collider is held to see it destroyed.
 void RaiseSide(const Physics2DWorld::Pair& pair, Physics2DWorld::Kind kind, bool low, Phase phase) {
-    const Side side = SideOf(pair, low);
-    Collider2D* self = side.self.TryGet();
-    if (self == nullptr || !side.other.IsAlive())
+    const Ref<Collider2D>& selfRef = low ? pair.low : pair.high;
+    const Ref<Rigidbody2D>& selfBody = low ? pair.lowBody : pair.highBody;
+    const Ref<Rigidbody2D>& otherBody = low ? pair.highBody : pair.lowBody;
+    Collider2D* self = selfRef.TryGet();
+    if (self == nullptr || !(low ? pair.high : pair.low).IsAlive())
         return;
-    std::vector<Ref<Behaviour>> targets = self->sceneObject().GetComponents<Behaviour>();
-    if (const Rigidbody2D* body = side.selfBody.TryGet();
-        body != nullptr && &body->sceneObject() != &self->sceneObject()) {
-        for (const Ref<Behaviour>& b : body->sceneObject().GetComponents<Behaviour>())
-            targets.push_back(b);
-    }
+    const Ref<Collider2D> otherRef = low ? pair.high : pair.low;
+    // Held for the loop: callbacks may add components (a new list) or end the collider's record.
+    const std::shared_ptr<const std::vector<Ref<Behaviour>>> targets =
+        Physics2DWorld::ContactReceivers(*self, selfBody.TryGet());
 
     std::optional<Collision2D> collision;
     if (kind == Physics2DWorld::Kind::Collision) {
@@ -234,12 +222,12 @@ void RaiseSide(const Physics2DWorld::Pair& pair, Physics2DWorld::Kind kind, bool
                                     Vector2(sign * pair.normal.x, sign * pair.normal.y), pair.separations[i]});
             }
         }
-        collision.emplace(side.other, side.self, side.otherBody, side.selfBody, std::move(contacts));
+        collision.emplace(otherRef, selfRef, otherBody, selfBody, std::move(contacts));
     }
 
-    for (const Ref<Behaviour>& ref : targets) {
+    for (const Ref<Behaviour>& ref : *targets) {
         Behaviour* behaviour = ref.TryGet();
-        Collider2D* other = side.other.TryGet();
+        Collider2D* other = otherRef.TryGet();
         if (other == nullptr)
             return;
         if (behaviour == nullptr || !Physics2DCallbacks::Receives(*behaviour))
@@ -307,6 +295,7 @@ void Physics2DWorld::RegisterBody(Rigidbody2D& body) {
     record->component = &body;
     body._record = record.get();
     _bodies[body.GetInstanceId()] = std::move(record);
+    ++_bodiesVersion;
 }
 
 void Physics2DWorld::UnregisterBody(Rigidbody2D& body) {
@@ -317,6 +306,7 @@ void Physics2DWorld::UnregisterBody(Rigidbody2D& body) {
     std::unique_ptr<BodyRecord2D> record = std::move(it->second);
     _bodies.erase(it);
     body._record = nullptr;
+    ++_bodiesVersion;
     record->component = nullptr;
     if (record->body != nullptr) {
         body._velocity = ToVector(record->body->GetLinearVelocity());
@@ -487,6 +477,55 @@ BodyRecord2D* Physics2DWorld::FindOwner(const Collider2D& collider) {
     return nullptr;
 }
 
+std::shared_ptr<const std::vector<Ref<Behaviour>>> Physics2DWorld::ContactReceivers(const Collider2D& collider,
+                                                                                    const Rigidbody2D* body) {
+    const SceneObject& object = collider.sceneObject();
+    const SceneObject* bodyObject = body != nullptr && &body->sceneObject() != &object ? &body->sceneObject() : nullptr;
+    const std::uint32_t bodyObjectId = bodyObject != nullptr ? bodyObject->GetInstanceId() : 0;
+    const std::uint32_t bodyObjectVersion = bodyObject != nullptr ? bodyObject->componentsVersion() : 0;
+    ContactReceivers2D* cache = collider._record != nullptr ? &collider._record->receivers : nullptr;
+    if (cache != nullptr && cache->behaviours != nullptr && cache->objectVersion == object.componentsVersion() &&
+        cache->bodyObjectId == bodyObjectId && cache->bodyObjectVersion == bodyObjectVersion)
+        return cache->behaviours;
+
+    auto behaviours = std::make_shared<std::vector<Ref<Behaviour>>>(object.GetComponents<Behaviour>());
+    if (bodyObject != nullptr) {
+        for (const Ref<Behaviour>& b : bodyObject->GetComponents<Behaviour>())
+            behaviours->push_back(b);
+    }
+    if (cache != nullptr)
+        *cache = {object.componentsVersion(), bodyObjectId, bodyObjectVersion, behaviours};
+    return behaviours;
+}
+
+BodyRecord2D* Physics2DWorld::OwnerOf(ColliderRecord2D& record) const {
+    OwnerSearch2D& search = record.ownerSearch;
+    const SceneObject* object = &record.component->sceneObject();
+    if (search.bodiesVersion == _bodiesVersion) {
+        std::size_t i = 0;
+        for (; object != nullptr && i < search.path.size(); object = object->Parent(), ++i) {
+            if (object->GetInstanceId() != search.path[i].objectId ||
+                object->componentsVersion() != search.path[i].componentsVersion)
+                break;
+        }
+        if (i == search.path.size() && (search.owner != nullptr || object == nullptr))
+            return search.owner;
+        object = &record.component->sceneObject();
+    }
+    search.path.clear();
+    search.owner = nullptr;
+    search.bodiesVersion = _bodiesVersion;
+    for (; object != nullptr; object = object->Parent()) {
+        search.path.push_back({object->GetInstanceId(), object->componentsVersion()});
+        if (const Rigidbody2D* body = object->GetComponent<Rigidbody2D>().TryGet();
+            body != nullptr && body->_record != nullptr) {
+            search.owner = body->_record;
+            break;
+        }
+    }
+    return search.owner;
+}
+
 void Physics2DWorld::DestroyFixtures(ColliderRecord2D& record) {
     for (b2Fixture* fixture : record.fixtures)
         fixture->GetBody()->DestroyFixture(fixture);
@@ -549,7 +588,7 @@ void Physics2DWorld::BuildFixtures(ColliderRecord2D& record, const ColliderShape
 
 void Physics2DWorld::SyncCollider(ColliderRecord2D& record) {
     const Collider2D& collider = *record.component;
-    BodyRecord2D* owner = FindOwner(collider);
+    BodyRecord2D* owner = OwnerOf(record);
     const Transform& transform = collider.transform();
     const Transform* frameTransform = owner != nullptr ? &owner->component->transform() : &transform;
     const Pose2D frame = owner != nullptr ? owner->lastPose : ReadPose(transform);
@@ -672,7 +711,8 @@ void Physics2DWorld::FixedStep(float dt) {
             WritePose(*entry.record);
     }
 
-    Dispatch(FindContacts());
+    FindContacts();
+    Dispatch();
 }
 
 // --- Contacts ---
@@ -688,9 +728,30 @@ Physics2DWorld::Pair Physics2DWorld::MakePair(const ColliderRecord2D& low, const
     return pair;
 }
 
-std::map<Physics2DWorld::PairKey, Physics2DWorld::Pair> Physics2DWorld::FindContacts() {
-    std::map<PairKey, Pair> found;
+Physics2DWorld::Pair& Physics2DWorld::MarkFound(Contacts::iterator hint, const PairKey& key,
+                                                const ColliderRecord2D& low, const ColliderRecord2D& high) {
+    if (hint == _contacts.end() || hint->first != key)
+        hint = _contacts.emplace_hint(hint, key, MakePair(low, high));
+    Pair& pair = hint->second;
+    if (pair.found != _step) {
+        // As a freshly made pair would be: the bodies the colliders are attached to now, no points yet.
+        const auto follow = [](Ref<Rigidbody2D>& ref, const BodyRecord2D* owner) {
+            Rigidbody2D* body = owner != nullptr ? owner->component : nullptr;
+            if (ref.IsSet() != (body != nullptr) || ref.TryGet() != body)
+                ref = Ref<Rigidbody2D>(body);
+        };
+        follow(pair.lowBody, low.owner);
+        follow(pair.highBody, high.owner);
+        pair.normal = b2Vec2(0.0f, 0.0f);
+        pair.points.clear();
+        pair.separations.clear();
+        pair.found = _step;
+    }
+    return pair;
+}
 
+void Physics2DWorld::FindContacts() {
+    ++_step;
     for (auto& [selfId, record] : _colliders) {
         const std::uint32_t id = selfId;
         ColliderRecord2D& self = *record;
@@ -710,9 +771,16 @@ std::map<Physics2DWorld::PairKey, Physics2DWorld::Pair> Physics2DWorld::FindCont
                         return;
                     const std::uint32_t otherId = other->component->GetInstanceId();
                     const PairKey key{std::min(id, otherId), std::max(id, otherId), Kind::Trigger};
-                    if (found.contains(key) || !FixturesOverlap(*fixture, candidate))
+                    const auto it = _contacts.lower_bound(key);
+                    if (it != _contacts.end() && it->first == key && it->second.found == _step)
                         return;
-                    found.emplace(key, id < otherId ? MakePair(self, *other) : MakePair(*other, self));
+                    if (!FixturesOverlap(*fixture, candidate))
+                        return;
+                    if (id < otherId) {
+                        MarkFound(it, key, self, *other);
+                    } else {
+                        MarkFound(it, key, *other, self);
+                    }
                 });
             }
         }
@@ -731,54 +799,45 @@ std::map<Physics2DWorld::PairKey, Physics2DWorld::Pair> Physics2DWorld::FindCont
         const std::uint32_t ida = ra->component->GetInstanceId();
         const std::uint32_t idb = rb->component->GetInstanceId();
         const PairKey key{std::min(ida, idb), std::max(ida, idb), Kind::Collision};
-        auto it = found.find(key);
-        if (it == found.end())
-            it = found.emplace(key, ida < idb ? MakePair(*ra, *rb) : MakePair(*rb, *ra)).first;
+        const auto it = _contacts.lower_bound(key);
+        Pair& pair = ida < idb ? MarkFound(it, key, *ra, *rb) : MarkFound(it, key, *rb, *ra);
         b2WorldManifold manifold;
         contact->GetWorldManifold(&manifold);
         const float sign = ida < idb ? 1.0f : -1.0f;
-        it->second.normal = b2Vec2(sign * manifold.normal.x, sign * manifold.normal.y);
+        pair.normal = b2Vec2(sign * manifold.normal.x, sign * manifold.normal.y);
         for (int i = 0; i < contact->GetManifold()->pointCount; ++i) {
-            it->second.points.push_back(manifold.points[i]);
-            it->second.separations.push_back(manifold.separations[i]);
+            pair.points.push_back(manifold.points[i]);
+            pair.separations.push_back(manifold.separations[i]);
         }
     }
 
     // Injected contacts hold whatever the shapes do.
-    for (const auto& [key, pair] : _contacts) {
-        if (!pair.injected)
-            continue;
-        const auto it = found.find(key);
-        if (it == found.end()) {
-            found.emplace(key, pair);
-        } else {
-            it->second.injected = true;
-        }
+    for (auto& [key, pair] : _contacts) {
+        if (pair.injected)
+            pair.found = _step;
     }
-    return found;
 }
 
-void Physics2DWorld::Dispatch(std::map<PairKey, Pair> current) {
+void Physics2DWorld::Dispatch() {
+    // Taken before any callback, in the pairs' order; a pair is looked up again by its key only once
+    // a callback has ended some pair (insertions leave the others in place).
     std::vector<std::pair<PairKey, Pair>> exits;
-    std::vector<PairKey> enters;
-    std::vector<PairKey> stays;
-    for (auto& [key, pair] : _contacts) {
-        if (!current.contains(key))
-            exits.emplace_back(key, std::move(pair));
-    }
-    for (auto& [key, pair] : current) {
-        const auto old = _contacts.find(key);
-        if (old != _contacts.end()) {
-            pair.enteredLow = old->second.enteredLow;
-            pair.enteredHigh = old->second.enteredHigh;
+    std::vector<Contacts::iterator> enters;
+    std::vector<Contacts::iterator> stays;
+    for (auto it = _contacts.begin(); it != _contacts.end();) {
+        Pair& pair = it->second;
+        if (pair.found != _step) {
+            exits.emplace_back(it->first, std::move(pair));
+            it = _contacts.erase(it);
+            continue;
         }
-        if (pair.enteredLow || pair.enteredHigh) {
-            stays.push_back(key);
-        } else {
-            enters.push_back(key);
-        }
+        (pair.enteredLow || pair.enteredHigh ? stays : enters).push_back(it);
+        ++it;
     }
-    _contacts = std::move(current);
+    const std::uint64_t endsBefore = _ends;
+    const auto lookUp = [&](Contacts::iterator it, const PairKey& key) {
+        return _ends == endsBefore ? it : _contacts.find(key);
+    };
 
     for (const auto& [key, pair] : exits) {
         if (pair.enteredLow)
@@ -787,25 +846,25 @@ void Physics2DWorld::Dispatch(std::map<PairKey, Pair> current) {
             RaiseSide(pair, key.kind, false, Phase::Exit);
     }
     // Callbacks may end pairs (a collider disabled): each side is looked up again before it runs.
-    for (const PairKey& key : enters) {
+    for (const Contacts::iterator& taken : enters) {
+        const PairKey key = taken->first;
         for (const bool low : {true, false}) {
-            const auto it = _contacts.find(key);
+            const auto it = lookUp(taken, key);
             if (it == _contacts.end())
                 break;
             (low ? it->second.enteredLow : it->second.enteredHigh) = true;
-            const Pair pair = it->second;
-            RaiseSide(pair, key.kind, low, Phase::Enter);
+            RaiseSide(it->second, key.kind, low, Phase::Enter);
         }
     }
-    for (const PairKey& key : stays) {
+    for (const Contacts::iterator& taken : stays) {
+        const PairKey key = taken->first;
         for (const bool low : {true, false}) {
-            const auto it = _contacts.find(key);
+            const auto it = lookUp(taken, key);
             if (it == _contacts.end())
                 break;
             if (!(low ? it->second.enteredLow : it->second.enteredHigh))
                 continue;
-            const Pair pair = it->second;
-            RaiseSide(pair, key.kind, low, Phase::Stay);
+            RaiseSide(it->second, key.kind, low, Phase::Stay);
         }
     }
 }
@@ -816,6 +875,7 @@ void Physics2DWorld::EndContactsWhere(const std::function<bool(const PairKey&)>&
         if (match(it->first)) {
             ended.emplace_back(it->first, std::move(it->second));
             it = _contacts.erase(it);
+            ++_ends;
         } else {
             ++it;
         }

@@ -27,6 +27,7 @@
 #include <vector>
 
 namespace engine {
+class Behaviour;
 class Collider2D;
 class Rigidbody2D;
 class Transform;
@@ -58,6 +59,27 @@ struct BodyRecord2D {
     bool massDirty = true;
 };
 
+// The behaviours a collider's contact callbacks go to, kept until a component comes or goes on the
+// collider's scene object or on its body's.
+struct ContactReceivers2D {
+    std::uint32_t objectVersion = 0;
+    std::uint32_t bodyObjectId = 0; // 0: no body on another scene object
+    std::uint32_t bodyObjectVersion = 0;
+    std::shared_ptr<const std::vector<Ref<Behaviour>>> behaviours;
+};
+
+// Where a collider's body was last found: the scene objects looked at, up to the one with the body (or
+// to the root), as they were then.
+struct OwnerSearch2D {
+    struct Step {
+        std::uint32_t objectId;
+        std::uint32_t componentsVersion;
+    };
+    std::vector<Step> path;
+    BodyRecord2D* owner = nullptr;
+    std::uint64_t bodiesVersion = 0; // 0: never searched
+};
+
 struct ColliderRecord2D {
     Collider2D* component = nullptr;
     BodyRecord2D* owner = nullptr; // the attached body, or null when standing alone
@@ -67,6 +89,8 @@ struct ColliderRecord2D {
     ColliderShape2D built; // the outline the fixtures were made from, in the body's frame
     bool builtTrigger = false;
     bool hasBuilt = false;
+    ContactReceivers2D receivers;
+    OwnerSearch2D ownerSearch;
 
     b2Body* Body() const noexcept { return owner != nullptr ? owner->body : lone; }
 };
@@ -92,7 +116,9 @@ public:
         bool enteredLow = false;
         bool enteredHigh = false;
         bool injected = false;
+        std::uint64_t found = 0; // the last step whose shapes (or injection) held the contact
     };
+    using Contacts = std::map<PairKey, Pair>;
 
     Physics2DWorld();
     ~Physics2DWorld();
@@ -103,6 +129,10 @@ public:
     static Physics2DWorld* TryCurrent() noexcept;
     // The nearest taking-part body on the collider's scene object or its ancestors.
     static BodyRecord2D* FindOwner(const Collider2D& collider);
+    // The behaviours of the collider's scene object, then of the body's scene object when that is
+    // another one (in component order).
+    static std::shared_ptr<const std::vector<Ref<Behaviour>>> ContactReceivers(const Collider2D& collider,
+                                                                               const Rigidbody2D* body);
 
     void RegisterBody(Rigidbody2D& body);
     void UnregisterBody(Rigidbody2D& body);
@@ -131,6 +161,8 @@ public:
     void InjectEnd(Collider2D& a, Collider2D& b);
 
 private:
+    // FindOwner, kept until a body comes or goes or the path up from the collider changes.
+    BodyRecord2D* OwnerOf(ColliderRecord2D& record) const;
     void SyncBody(BodyRecord2D& record);
     void SyncCollider(ColliderRecord2D& record);
     void CreateBody(BodyRecord2D& record);
@@ -138,8 +170,12 @@ private:
     void BuildFixtures(ColliderRecord2D& record, const ColliderShape2D& shape, bool trigger);
     void ApplyMass(BodyRecord2D& record);
     void WriteBack();
-    std::map<PairKey, Pair> FindContacts();
-    void Dispatch(std::map<PairKey, Pair> current);
+    // Marks the pairs touching after this step, adding the new ones.
+    void FindContacts();
+    // Ends the pairs not found this step, then raises exits, enters and stays.
+    void Dispatch();
+    Pair& MarkFound(Contacts::iterator hint, const PairKey& key, const ColliderRecord2D& low,
+                    const ColliderRecord2D& high);
     // Removes the matching pairs and raises their exits (those that were entered).
     void EndContactsWhere(const std::function<bool(const PairKey&)>& match);
     Pair MakePair(const ColliderRecord2D& low, const ColliderRecord2D& high) const;
@@ -154,7 +190,10 @@ private:
     b2World _world;
     std::map<std::uint32_t, std::unique_ptr<BodyRecord2D>> _bodies;        // by instance id
     std::map<std::uint32_t, std::unique_ptr<ColliderRecord2D>> _colliders; // by instance id
-    std::map<PairKey, Pair> _contacts;
+    Contacts _contacts;
+    std::uint64_t _bodiesVersion = 1; // changes as bodies register and unregister
+    std::uint64_t _step = 0;          // the steps whose contacts were found
+    std::uint64_t _ends = 0;          // the pairs ended outside a step's sweep
 };
 
 } // namespace engine::detail

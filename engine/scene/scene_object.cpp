@@ -35,8 +35,10 @@ SceneObject::~SceneObject() {
         detail::UnregisterObject(component->Block());
     while (!_children.empty())
         _children.pop_back();
-    while (!_components.empty())
+    while (!_components.empty()) {
         _components.pop_back();
+        ++_componentsVersion;
+    }
 }
 
 Ref<SceneObject> SceneObject::Create(std::string name) {
@@ -159,6 +161,7 @@ void SceneObject::AttachComponent(std::unique_ptr<Component> component) {
     if (raw->Block()->dynamicType == nullptr)
         raw->Block()->dynamicType = &typeid(*raw);
     _components.push_back(std::move(component));
+    ++_componentsVersion;
     if (!_activeInHierarchy)
         return;
     if (auto* behaviour = dynamic_cast<Behaviour*>(raw)) {
@@ -186,6 +189,7 @@ Ref<RectTransform> SceneObject::ReplaceTransformWithRect() {
     Ref<RectTransform> result(rect.get());
     std::unique_ptr<Component> old = std::move(_components[0]);
     _components[0] = std::move(rect);
+    ++_componentsVersion;
     _transform = result.TryGet();
     detail::UnregisterObject(old->Block());
     old.reset();

@@ -98,6 +98,9 @@ public:
     template <class T>
     std::vector<Ref<T>> GetComponentsInParent(bool includeInactive = false) const;
     int componentCount() const noexcept { return static_cast<int>(_components.size()); }
+    // Changes whenever a component is added to or removed from this object, so callers may keep
+    // what they found on it until then.
+    std::uint32_t componentsVersion() const noexcept { return _componentsVersion; }
     // ArgumentOutOfRangeError("index") outside 0..componentCount()-1.
     Component& GetComponentAtIndex(int index) const;
 
@@ -147,6 +150,7 @@ private:
     void CollectInChildren(std::vector<Ref<T>>& results, bool includeInactive) const;
 
     std::vector<std::unique_ptr<Component>> _components; // [0] is the transform
+    std::uint32_t _componentsVersion = 0;
     Transform* _transform = nullptr;
     SceneObject* _parent = nullptr;
     std::vector<std::unique_ptr<SceneObject>> _children;

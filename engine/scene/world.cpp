@@ -412,6 +412,7 @@ void World::DestroyComponentNow(Component& component) {
         return;
     std::unique_ptr<Component> owned = std::move(*it);
     list.erase(it);
+    ++owner._componentsVersion;
     detail::UnregisterObject(owned->Block());
     owned.reset();
 }
