@@ -48,6 +48,7 @@ void UIBase::Reflect(engine::TypeBuilder<UIBase>& type) {
         .Field("_isShown", &UIBase::_isShown)
         .Method("EvaluateShown", &UIBase::EvaluateShown)
         .Method("SnapShow", &UIBase::SnapShow)
+        .Method("SetIsShown", &UIBase::SetIsShown)
         .Property("IsShown", &UIBase::IsShown, &UIBase::SetIsShown);
 }
 

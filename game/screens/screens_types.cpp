@@ -5,6 +5,22 @@
 #include "game/screens/tutorial_actions.h"
 #include "game/screens/tutorial_hint_steps.h"
 #include "game/screens/tutorial_object.h"
+#include "game/screens/cashier_game_ui.h"
+#include "game/screens/customer_ui.h"
+#include "game/screens/game_data_display.h"
+#include "game/screens/gameplay_ui.h"
+#include "game/screens/goal_tracking_ui.h"
+#include "game/screens/inventory_ui.h"
+#include "game/screens/money_display.h"
+#include "game/screens/inventory_ui_card.h"
+#include "game/screens/inventory_ui_item_info.h"
+#include "game/screens/inventory_ui_item_power_up_display.h"
+#include "game/screens/inventory_ui_shelf.h"
+#include "game/screens/loading_ui.h"
+#include "game/screens/settings_ui.h"
+#include "game/screens/simple_skeleton_ui_controller.h"
+#include "game/screens/tutorial_ui_manager.h"
+#include "game/screens/win_lose_ui.h"
 #include "game/screens/tutorial_types.h"
 #include "game/store_day/item_mover.h"
 #include "game/store_day/store_day_types.h"
@@ -34,6 +50,29 @@ void RegisterScreensTypes(engine::TypeRegistry& registry) {
     registry.Register<Tutorial_ClickOnWarning>("Tutorial_ClickOnWarning");
     registry.Register<TutorialObject>("TutorialObject");
     registry.Register<InvertedMaskImage>("InvertedMaskImage");
+    registry.Register<InventoryUI_ItemPowerUpDisplay>("InventoryUI_ItemPowerUpDisplay");
+    registry.Register<InventoryUI_Card>("InventoryUI_Card");
+    registry.Register<InventoryUI_ItemInfo>("InventoryUI_ItemInfo");
+    registry.Register<InventoryUI_Shelf>("InventoryUI_Shelf");
+    registry.Register<InventoryUI>("InventoryUI");
+    registry.Register<SettingsUI>("SettingsUI");
+    registry.Register<LoadingUI>("LoadingUI");
+    registry.Register<SimpleSkeletonUIController>("SimpleSkeletonUIController");
+    registry.Register<TutorialUIManager>("TutorialUIManager");
+    registry.Register<MoneyDisplay>("MoneyDisplay");
+    registry.Register<ButtonMoneyDisplay>("ButtonMoneyDisplay");
+    registry.Register<CashierGameUI>("CashierGameUI");
+    registry.Register<GameplayUI>("GameplayUI");
+    registry.Register<WinLoseUI>("WinLoseUI");
+    registry.RegisterEnum<GameStatisticType>("GameStatisticType");
+    registry.RegisterEnum<GameLevelDataLabel>("GameLevelDataLabel");
+    registry.Register<GoalTrackingUI>("GoalTrackingUI");
+    registry.Register<GameDataDisplay>("GameDataDisplay");
+    registry.Register<ResourceDisplay>("ResourceDisplay");
+    registry.Register<CustomerNeedsUI>("CustomerNeedsUI");
+    registry.Register<CustomerUI>("CustomerUI");
+    // The picture-tutorial queue needs no manager in the scene.
+    TutorialUIManager::ProvideHooks();
 }
 
 } // namespace Velmont

@@ -1,0 +1,104 @@
+#include "game/screens/screen_builder.h"
+
+#include "engine/scene/rect_transform.h"
+#include "engine/scene/scene_event.h"
+#include "engine/scene/scene_object.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+#include "engine/ui/toggle.h"
+#include "game/core/ui_base.h"
+
+namespace Velmont::Stockvale::ScreenBuilder {
+
+engine::Ref<engine::SceneObject> Area(engine::Transform& parent, const std::string& name, const engine::Rect& pixels,
+                                      bool image) {
+    engine::Ref<engine::SceneObject> object = engine::SceneObject::Create(name, parent);
+    engine::Ref<engine::RectTransform> rect = object->AddComponent<engine::RectTransform>();
+    rect->SetAnchorMin(engine::Vector2::zero);
+    rect->SetAnchorMax(engine::Vector2::zero);
+    rect->SetPivot(engine::Vector2::zero);
+    rect->SetSizeDelta(pixels.size());
+    rect->SetAnchoredPosition(pixels.position());
+    if (image)
+        object->AddComponent<engine::Image>();
+    return object;
+}
+
+engine::Ref<engine::SceneObject> Fill(engine::Transform& parent, const std::string& name, bool image) {
+    engine::Ref<engine::SceneObject> object = engine::SceneObject::Create(name, parent);
+    engine::Ref<engine::RectTransform> rect = object->AddComponent<engine::RectTransform>();
+    rect->SetAnchorMin(engine::Vector2::zero);
+    rect->SetAnchorMax(engine::Vector2::one);
+    rect->SetSizeDelta(engine::Vector2::zero);
+    rect->SetAnchoredPosition(engine::Vector2::zero);
+    if (image)
+        object->AddComponent<engine::Image>();
+    return object;
+}
+
+engine::Ref<engine::TextGraphic> Text(engine::Transform& parent, const std::string& name, const engine::Rect& pixels) {
+    engine::Ref<engine::TextGraphic> text = Area(parent, name, pixels)->AddComponent<engine::Text>();
+    text->SetRaycastTarget(false);
+    return text;
+}
+
+namespace {
+
+engine::PersistentCall MakeCall(const engine::Ref<engine::Object>& target, std::string_view method,
+                                engine::PersistentArgumentMode mode, engine::Value argument = {}) {
+    engine::PersistentCall call;
+    call.target = target;
+    call.methodName = std::string(method);
+    call.mode = mode;
+    call.argument = std::move(argument);
+    return call;
+}
+
+} // namespace
+
+engine::PersistentCall Call(const engine::Ref<engine::Object>& target, std::string_view method,
+                            engine::Value argument) {
+    const bool none = argument.IsNone();
+    return MakeCall(target, method,
+                    none ? engine::PersistentArgumentMode::None : engine::PersistentArgumentMode::Static,
+                    std::move(argument));
+}
+
+engine::Ref<engine::Button> Button(engine::Transform& parent, const std::string& name, const engine::Rect& pixels,
+                                   const engine::Ref<engine::Object>& target, std::string_view method,
+                                   engine::Value argument) {
+    engine::Ref<engine::SceneObject> object = Area(parent, name, pixels, true);
+    engine::Ref<engine::Button> button = object->AddComponent<engine::Button>();
+    if (target.IsSet() && !method.empty())
+        button->onClick().AddPersistentCall(Call(target, method, std::move(argument)));
+    return button;
+}
+
+engine::Ref<engine::Toggle> Toggle(engine::Transform& parent, const std::string& name, const engine::Rect& pixels,
+                                   const engine::Ref<engine::Object>& target, std::string_view method) {
+    engine::Ref<engine::SceneObject> object = Area(parent, name, pixels, true);
+    engine::Ref<engine::Toggle> toggle = object->AddComponent<engine::Toggle>();
+    if (target.IsSet() && !method.empty())
+        toggle->onValueChanged().AddPersistentCall(MakeCall(target, method, engine::PersistentArgumentMode::Dynamic));
+    return toggle;
+}
+
+engine::Ref<engine::Slider> Slider(engine::Transform& parent, const std::string& name, const engine::Rect& pixels) {
+    engine::Ref<engine::SceneObject> object = Area(parent, name, pixels, true);
+    engine::Ref<engine::Slider> slider = object->AddComponent<engine::Slider>();
+    slider->SetInteractable(false);
+    return slider;
+}
+
+engine::Ref<UIBase> Panel(const engine::Ref<engine::SceneObject>& object, bool shown) {
+    engine::Ref<engine::CanvasGroup> group = object->AddComponent<engine::CanvasGroup>();
+    engine::Ref<UIBase> panel = object->AddComponent<UIBase>();
+    panel->SetCanvasGroupController(group);
+    panel->SetIsShown(shown);
+    return panel;
+}
+
+} // namespace Velmont::Stockvale::ScreenBuilder

@@ -1,0 +1,51 @@
+#pragma once
+// Building blocks of the screens' layouts in the default content, made the way scene data would
+// make them: rects placed in pixels from the parent's lower-left corner, texts, buttons and toggles
+// whose events call a registered method of their target, and panels (UIBase with a canvas group).
+
+#include "engine/base/value.h"
+#include "engine/math/rect.h"
+#include "engine/scene/ref.h"
+#include "engine/scene/scene_event.h"
+
+#include <string>
+#include <string_view>
+
+namespace engine {
+class Button;
+class Image;
+class Object;
+class SceneObject;
+class Slider;
+class TextGraphic;
+class Toggle;
+class Transform;
+} // namespace engine
+
+namespace Velmont {
+class UIBase;
+}
+
+namespace Velmont::Stockvale::ScreenBuilder {
+
+// A child rect at `pixels` from the parent's lower-left corner, with an image when `image`.
+engine::Ref<engine::SceneObject> Area(engine::Transform& parent, const std::string& name, const engine::Rect& pixels,
+                                      bool image = false);
+// A call of `method` on `target`: with `argument` when it is not empty, else without one.
+engine::PersistentCall Call(const engine::Ref<engine::Object>& target, std::string_view method,
+                            engine::Value argument = {});
+// A rect filling its parent.
+engine::Ref<engine::SceneObject> Fill(engine::Transform& parent, const std::string& name, bool image = false);
+engine::Ref<engine::TextGraphic> Text(engine::Transform& parent, const std::string& name, const engine::Rect& pixels);
+// A button whose click calls `method` of `target` (with `argument` when it is not empty).
+engine::Ref<engine::Button> Button(engine::Transform& parent, const std::string& name, const engine::Rect& pixels,
+                                   const engine::Ref<engine::Object>& target = {}, std::string_view method = {},
+                                   engine::Value argument = {});
+// A toggle whose change passes its value to `method` of `target`.
+engine::Ref<engine::Toggle> Toggle(engine::Transform& parent, const std::string& name, const engine::Rect& pixels,
+                                   const engine::Ref<engine::Object>& target = {}, std::string_view method = {});
+engine::Ref<engine::Slider> Slider(engine::Transform& parent, const std::string& name, const engine::Rect& pixels);
+// A panel on the object: a canvas group and a UIBase driving it, shown or hidden from the start.
+engine::Ref<UIBase> Panel(const engine::Ref<engine::SceneObject>& object, bool shown);
+
+} // namespace Velmont::Stockvale::ScreenBuilder
