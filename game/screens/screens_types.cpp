@@ -5,6 +5,7 @@
 #include "game/screens/tutorial_actions.h"
 #include "game/screens/tutorial_hint_steps.h"
 #include "game/screens/tutorial_object.h"
+#include "game/screens/tutorial_restock_steps.h"
 #include "game/screens/cashier_game_ui.h"
 #include "game/screens/customer_ui.h"
 #include "game/screens/game_data_display.h"
@@ -48,6 +49,10 @@ void RegisterScreensTypes(engine::TypeRegistry& registry) {
     registry.Register<Tutorial_ItemToTrash>("Tutorial_ItemToTrash");
     registry.Register<Tutorial_ReturnReceiptToCustomer>("Tutorial_ReturnReceiptToCustomer");
     registry.Register<Tutorial_ClickOnWarning>("Tutorial_ClickOnWarning");
+    registry.Register<Tutorial_ShowTimer>("Tutorial_ShowTimer");
+    registry.Register<Tutorial_ShowCustomerSatisfaction>("Tutorial_ShowCustomerSatisfaction");
+    registry.Register<Tutorial_RestockItemInGameFull>("Tutorial_RestockItemInGameFull");
+    registry.Register<Tutorial_RestockItemInGame>("Tutorial_RestockItemInGame");
     registry.Register<TutorialObject>("TutorialObject");
     registry.Register<InvertedMaskImage>("InvertedMaskImage");
     registry.Register<InventoryUI_ItemPowerUpDisplay>("InventoryUI_ItemPowerUpDisplay");

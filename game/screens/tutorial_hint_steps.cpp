@@ -1,9 +1,16 @@
 #include "game/screens/tutorial_hint_steps.h"
 
 #include "engine/reflect/type_builder.h"
+#include "engine/scene/rect_transform.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
+#include "engine/ui/slider.h"
+#include "foundation/vector_utilities.h"
 #include "game/core/draggable_misc_type.h"
+#include "game/core/game_manager.h"
+#include "game/core/ui_base.h"
+#include "game/screens/customer_ui.h"
+#include "game/screens/gameplay_ui.h"
 #include "game/screens/tutorial_object.h"
 #include "game/store_day/bag_slots.h"
 #include "game/store_day/customer.h"
@@ -441,6 +448,133 @@ engine::Routine Tutorial_ClickOnWarning::RunRoutine(TutorialHelperObjects helper
         co_await ClickAt(hand, warning, engine::Vector2(1.0f, 1.2f), 0.5f, false);
         co_await engine::WaitSecondsRealtime{kPassPause};
     }
+}
+
+// --- Tutorial_ShowTimer ---
+
+namespace {
+
+constexpr float kSlowTimeScale = 0.1f;
+constexpr float kTapDelay = 2.0f;
+
+engine::Vector3 PositionOf(const engine::Ref<engine::Transform>& transform) {
+    return transform.IsAlive() ? transform->position() : engine::Vector3();
+}
+
+} // namespace
+
+void Tutorial_ShowTimer::Reflect(engine::TypeBuilder<Tutorial_ShowTimer>& type) {
+    type.Base<TutorialActions>().Field("_strTimer", &Tutorial_ShowTimer::_strTimer);
+}
+
+engine::Ref<GameplayUI> Tutorial_ShowTimer::GameplayUI() const {
+    return Stockvale::GameplayUI::Instance();
+}
+
+bool Tutorial_ShowTimer::IsRunnable() const {
+    return GameManager::HasStageTimer();
+}
+
+engine::Routine Tutorial_ShowTimer::RunRoutine(TutorialHelperObjects helperObjects) {
+    const engine::Ref<Stockvale::GameplayUI> hud = GameplayUI();
+    const engine::Ref<engine::RectTransform> panel = hud ? hud->TimerPanel() : engine::Ref<engine::RectTransform>();
+    if (!panel)
+        co_return;
+    bool tapped = false;
+    nextAction = [&tapped] { tapped = true; };
+    const engine::Ref<TutorialObject> runner = helperObjects.tutorialObject;
+    const engine::Ref<engine::SceneObject> hand = helperObjects.handObject;
+    if (runner)
+        runner->SetTargetFocus(panel, false);
+    if (hand) {
+        hand->SetActive(true);
+        hand->transform().SetPosition(panel->position());
+        hand->transform().SetEulerAngles(engine::Vector3(0.0f, 0.0f, 60.0f));
+    }
+    if (runner) {
+        runner->ShowReminder(ReminderSettings{std::nullopt, _strTimer.PollTextValue(), true, kTapDelay});
+        runner->SetTargetTimeScale(kSlowTimeScale);
+    }
+    const engine::Ref<engine::Transform> panelTransform = panel;
+    co_await ClickAt(
+        hand, [panelTransform] { return PositionOf(panelTransform); }, engine::Vector2(1.0f, 1.2f), 1.0f, true,
+        [hand, panel, &tapped] { return hand.IsAlive() && panel.IsAlive() && !tapped; });
+    OnTutorialClosed();
+}
+
+void Tutorial_ShowTimer::OnTutorialClosed() {
+    nextAction = nullptr;
+}
+
+// --- Tutorial_ShowCustomerSatisfaction ---
+
+void Tutorial_ShowCustomerSatisfaction::Reflect(engine::TypeBuilder<Tutorial_ShowCustomerSatisfaction>& type) {
+    type.Base<TutorialActions>().Field("_strCustomerSatisfaction",
+                                       &Tutorial_ShowCustomerSatisfaction::_strCustomerSatisfaction);
+}
+
+engine::Ref<GameLevel> Tutorial_ShowCustomerSatisfaction::GameLevel() const {
+    return Stockvale::GameLevel::Instance();
+}
+
+engine::Ref<Customer> Tutorial_ShowCustomerSatisfaction::Customer() const {
+    const engine::Ref<Stockvale::GameLevel> level = GameLevel();
+    return level ? level->CurrentCustomer() : engine::Ref<Stockvale::Customer>();
+}
+
+engine::Ref<CustomerUI> Tutorial_ShowCustomerSatisfaction::CustomerUI() const {
+    const engine::Ref<Stockvale::Customer> customer = Customer();
+    if (!customer)
+        return {};
+    return Stockvale::CustomerUI::Find<Stockvale::CustomerUI>(
+        [customer](const engine::Ref<Stockvale::CustomerUI>& ui) { return ui->ParentCustomer() == customer; });
+}
+
+bool Tutorial_ShowCustomerSatisfaction::IsRunnable() const {
+    return GameManager::HasCustomerSatisfaction() && CustomerUI().IsAlive();
+}
+
+engine::Routine Tutorial_ShowCustomerSatisfaction::RunRoutine(TutorialHelperObjects helperObjects) {
+    // Holds the runner, at normal speed, while the customer walks up to the cash register.
+    while (true) {
+        const engine::Ref<Stockvale::GameLevel> level = GameLevel();
+        const engine::Ref<Stockvale::Customer> customer = Customer();
+        if (!level || !customer)
+            break;
+        const engine::Ref<engine::Transform> cashierPos = level->CustomerCashierPos();
+        if (Kestrov::EngineExtension::VectorUtilities::IsReachedPosition(
+                customer->transform().position(), PositionOf(cashierPos), 2.0f * level->CustomerReachedDistance()))
+            break;
+        co_await engine::NextFrame{};
+    }
+    const engine::Ref<Stockvale::CustomerUI> ui = CustomerUI();
+    const engine::Ref<engine::Slider> slider = ui ? ui->SliderCustomerSatisfaction() : engine::Ref<engine::Slider>();
+    if (!slider)
+        co_return;
+    bool tapped = false;
+    nextAction = [&tapped] { tapped = true; };
+    const engine::Ref<TutorialObject> runner = helperObjects.tutorialObject;
+    const engine::Ref<engine::SceneObject> hand = helperObjects.handObject;
+    if (hand) {
+        hand->SetActive(true);
+        hand->transform().SetPosition(slider->transform().position());
+    }
+    if (runner) {
+        runner->SetTargetFocus(engine::Ref<engine::Transform>(&slider->transform()), true);
+        runner->ShowReminder(ReminderSettings{std::nullopt, _strCustomerSatisfaction.PollTextValue(), true, kTapDelay});
+        runner->SetTargetTimeScale(kSlowTimeScale);
+    }
+    co_await ClickAt(
+        hand, [slider] { return slider.IsAlive() ? slider->transform().position() : engine::Vector3(); },
+        engine::Vector2(1.0f, 1.2f), 1.0f, true,
+        [this, hand, slider, &tapped] {
+            return hand.IsAlive() && CustomerUI().IsAlive() && slider.IsAlive() && !tapped;
+        });
+    OnTutorialClosed();
+}
+
+void Tutorial_ShowCustomerSatisfaction::OnTutorialClosed() {
+    nextAction = nullptr;
 }
 
 } // namespace Velmont::Stockvale

@@ -159,3 +159,47 @@ public:
 };
 
 } // namespace Velmont::Stockvale
+
+namespace Velmont::Stockvale {
+
+class GameLevel;
+class GameplayUI;
+class CustomerUI;
+
+// One-time: points at the stage timer, slows the game and waits for a tap to continue.
+class Tutorial_ShowTimer : public TutorialActions {
+public:
+    static void Reflect(engine::TypeBuilder<Tutorial_ShowTimer>& type);
+    // The first registered in-level HUD panel.
+    engine::Ref<Velmont::Stockvale::GameplayUI> GameplayUI() const;
+    bool IsRunnable() const override;
+    Velmont::Stockvale::TutorialType TutorialType() const override { return TutorialType::UI; }
+    bool OneTimeTutorial() const override { return true; }
+    bool CanBeInterrupted() const override { return false; }
+    engine::Routine RunRoutine(TutorialHelperObjects helperObjects) override;
+    void OnTutorialClosed() override;
+
+private:
+    StringWithLocalization _strTimer{"Timer will now active, serve as much customers as possible!"};
+};
+
+// One-time: once the customer is near the cash register, points at its satisfaction slider, slows
+// the game and waits for a tap to continue.
+class Tutorial_ShowCustomerSatisfaction : public TutorialActions {
+public:
+    static void Reflect(engine::TypeBuilder<Tutorial_ShowCustomerSatisfaction>& type);
+    engine::Ref<Velmont::Stockvale::GameLevel> GameLevel() const;
+    engine::Ref<Velmont::Stockvale::Customer> Customer() const;
+    // The overhead UI of the current customer; none without one.
+    engine::Ref<Velmont::Stockvale::CustomerUI> CustomerUI() const;
+    bool IsRunnable() const override;
+    bool OneTimeTutorial() const override { return true; }
+    bool CanBeInterrupted() const override { return false; }
+    engine::Routine RunRoutine(TutorialHelperObjects helperObjects) override;
+    void OnTutorialClosed() override;
+
+private:
+    StringWithLocalization _strCustomerSatisfaction{"This is the customer's satisfaction. Serve fast for Tips!"};
+};
+
+} // namespace Velmont::Stockvale

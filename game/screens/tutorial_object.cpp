@@ -20,6 +20,7 @@
 #include "game/core/utils.h"
 #include "game/screens/tutorial_actions.h"
 #include "game/screens/tutorial_hint_steps.h"
+#include "game/screens/tutorial_restock_steps.h"
 #include "game/store_day/game_level.h"
 #include "game/store_day/game_level_event.h"
 
@@ -70,8 +71,9 @@ TutorialObject::TutorialObject()
       _processPaymentTutorial(std::make_unique<Tutorial_ProcessCustomerPayment>()),
       _returnPaymentTutorial(std::make_unique<Tutorial_ReturnPlayerPayment>()),
       _returnBagTutorial(std::make_unique<Tutorial_ReturnBag>()),
-      _clickOnWarningTutorial(std::make_unique<Tutorial_ClickOnWarning>()), _showTimerTutorial(),
-      _showSatisfactionTutorial() {}
+      _clickOnWarningTutorial(std::make_unique<Tutorial_ClickOnWarning>()),
+      _showTimerTutorial(std::make_unique<Tutorial_ShowTimer>()),
+      _showSatisfactionTutorial(std::make_unique<Tutorial_ShowCustomerSatisfaction>()) {}
 
 TutorialObject::~TutorialObject() = default;
 
@@ -216,6 +218,8 @@ TutorialHelperObjects TutorialObject::GetTutorialHelpers(TutorialActions* step, 
 
 engine::Routine TutorialObject::RunTutorial(TutorialActions* step, TutorialHelperObjects helpers) {
     co_await step->RunRoutine(std::move(helpers));
+    // This routine is ending on its own: the clean-up must not stop it from inside.
+    runningTutorial = engine::RoutineHandle();
     StopTutorial(true);
 }
 

@@ -9,7 +9,8 @@
 //
 // Choices:
 // - The steps are owned objects of their own classes, held through the base; a step left empty
-//   (one whose screens are not there) is never runnable.
+//   is never runnable. The two restock steps are not placed yet: the walkthrough reads a freed
+//   button of a rebuilt inventory card (under investigation), so their slots stay empty.
 // - The runner stands for the store day's runner hook (gameplay lock, idle reset) and the game
 //   manager's time-scale hook while it is the current instance.
 // - A step's routine runs nested inside the runner's routine, so stopping the runner's routine
