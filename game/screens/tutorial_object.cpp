@@ -71,9 +71,8 @@ TutorialObject::TutorialObject()
       _processPaymentTutorial(std::make_unique<Tutorial_ProcessCustomerPayment>()),
       _returnPaymentTutorial(std::make_unique<Tutorial_ReturnPlayerPayment>()),
       _returnBagTutorial(std::make_unique<Tutorial_ReturnBag>()),
-      _clickOnWarningTutorial(std::make_unique<Tutorial_ClickOnWarning>()),
-      _showTimerTutorial(std::make_unique<Tutorial_ShowTimer>()),
-      _showSatisfactionTutorial(std::make_unique<Tutorial_ShowCustomerSatisfaction>()) {}
+      _clickOnWarningTutorial(std::make_unique<Tutorial_ClickOnWarning>()), _showTimerTutorial(),
+      _showSatisfactionTutorial() {}
 
 TutorialObject::~TutorialObject() = default;
 
