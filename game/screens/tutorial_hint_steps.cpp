@@ -63,12 +63,13 @@ engine::Routine GlidePasses(const TutorialActions* step, TutorialHelperObjects h
     if (hand)
         hand->SetActive(true);
     while (step->IsRunnable()) {
-        co_await TutorialActions::MoveFromAToB(hand, source, target, kGlideSpeed, [&]() {
+        const TutorialActions::Condition remind = [&]() {
             const engine::Ref<engine::SceneObject> anchor = target();
             if (counter > reminderAfter && anchor && helpers.tutorialObject)
                 reminder(*helpers.tutorialObject, *anchor);
             return anchor.IsAlive();
-        });
+        };
+        co_await TutorialActions::MoveFromAToB(hand, source, target, kGlideSpeed, remind);
         ++counter;
         co_await engine::WaitSecondsRealtime{kPassPause};
     }
@@ -140,7 +141,7 @@ engine::Routine Tutorial_DragBag::RunRoutine(TutorialHelperObjects helperObjects
     if (hand)
         hand->SetActive(true);
     while (IsRunnable()) {
-        const auto slotPosition = [this, hand]() {
+        const PositionFunc slotPosition = [this, hand]() {
             const engine::Ref<Velmont::Stockvale::BagSlots> slots = BagSlots();
             const engine::Ref<engine::Transform> slot =
                 slots ? slots->GetBagPosition(engine::Ref<ICustomerNeedsSource>(CurrentCustomer()))
@@ -149,7 +150,7 @@ engine::Routine Tutorial_DragBag::RunRoutine(TutorialHelperObjects helperObjects
                 return slot->position();
             return hand ? hand->transform().position() : engine::Vector3();
         };
-        co_await ClickAt(hand, slotPosition, engine::Vector2(1.0f, 1.2f), 0.5f, false, [&]() {
+        const Condition remind = [&]() {
             const engine::Ref<Velmont::Stockvale::BagSlots> slots = BagSlots();
             if (counter > kLateReminder && slots && helperObjects.tutorialObject) {
                 const engine::Ref<engine::Transform> needed =
@@ -158,7 +159,8 @@ engine::Routine Tutorial_DragBag::RunRoutine(TutorialHelperObjects helperObjects
                                                               _strSelectBag.PollTextValue(), false);
             }
             return slots.IsAlive();
-        });
+        };
+        co_await ClickAt(hand, slotPosition, engine::Vector2(1.0f, 1.2f), 0.5f, false, remind);
         ++counter;
         co_await engine::WaitSecondsRealtime{kPassPause};
     }
@@ -431,7 +433,7 @@ bool Tutorial_ClickOnWarning::IsRunnable() const {
 
 engine::Routine Tutorial_ClickOnWarning::RunRoutine(TutorialHelperObjects helperObjects) {
     const engine::Ref<engine::SceneObject> hand = helperObjects.handObject;
-    const auto warning = [hand]() {
+    const PositionFunc warning = [hand]() {
         const engine::Ref<NotificationWorker> worker =
             NPC::Find<NotificationWorker>([](const engine::Ref<NotificationWorker>& npc) { return npc.IsAlive(); });
         if (worker && worker->IsPanic())
@@ -496,9 +498,9 @@ engine::Routine Tutorial_ShowTimer::RunRoutine(TutorialHelperObjects helperObjec
         runner->SetTargetTimeScale(kSlowTimeScale);
     }
     const engine::Ref<engine::Transform> panelTransform = panel;
-    co_await ClickAt(
-        hand, [panelTransform] { return PositionOf(panelTransform); }, engine::Vector2(1.0f, 1.2f), 1.0f, true,
-        [hand, panel, &tapped] { return hand.IsAlive() && panel.IsAlive() && !tapped; });
+    const PositionFunc onPanel = [panelTransform] { return PositionOf(panelTransform); };
+    const Condition untilTapped = [hand, panel, &tapped] { return hand.IsAlive() && panel.IsAlive() && !tapped; };
+    co_await ClickAt(hand, onPanel, engine::Vector2(1.0f, 1.2f), 1.0f, true, untilTapped);
     OnTutorialClosed();
 }
 
@@ -564,12 +566,13 @@ engine::Routine Tutorial_ShowCustomerSatisfaction::RunRoutine(TutorialHelperObje
         runner->ShowReminder(ReminderSettings{std::nullopt, _strCustomerSatisfaction.PollTextValue(), true, kTapDelay});
         runner->SetTargetTimeScale(kSlowTimeScale);
     }
-    co_await ClickAt(
-        hand, [slider] { return slider.IsAlive() ? slider->transform().position() : engine::Vector3(); },
-        engine::Vector2(1.0f, 1.2f), 1.0f, true,
-        [this, hand, slider, &tapped] {
-            return hand.IsAlive() && CustomerUI().IsAlive() && slider.IsAlive() && !tapped;
-        });
+    const PositionFunc onSlider = [slider] {
+        return slider.IsAlive() ? slider->transform().position() : engine::Vector3();
+    };
+    const Condition untilTapped = [this, hand, slider, &tapped] {
+        return hand.IsAlive() && CustomerUI().IsAlive() && slider.IsAlive() && !tapped;
+    };
+    co_await ClickAt(hand, onSlider, engine::Vector2(1.0f, 1.2f), 1.0f, true, untilTapped);
     OnTutorialClosed();
 }
 

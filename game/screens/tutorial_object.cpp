@@ -62,7 +62,9 @@ std::vector<engine::Ref<TutorialObject>> EnabledRunners() {
 } // namespace
 
 TutorialObject::TutorialObject()
-    : _restockTutorialFull(), _restockTutorial(), _dragBagTutorial(std::make_unique<Tutorial_DragBag>()),
+    : _restockTutorialFull(std::make_unique<Tutorial_RestockItemInGameFull>()),
+      _restockTutorial(std::make_unique<Tutorial_RestockItemInGame>()),
+      _dragBagTutorial(std::make_unique<Tutorial_DragBag>()),
       _weightItemTutorial(std::make_unique<Tutorial_WeightItem>()),
       _scanItemTutorial(std::make_unique<Tutorial_ScanItem>()),
       _itemToBagTutorial(std::make_unique<Tutorial_ItemToBag>()),
@@ -71,8 +73,9 @@ TutorialObject::TutorialObject()
       _processPaymentTutorial(std::make_unique<Tutorial_ProcessCustomerPayment>()),
       _returnPaymentTutorial(std::make_unique<Tutorial_ReturnPlayerPayment>()),
       _returnBagTutorial(std::make_unique<Tutorial_ReturnBag>()),
-      _clickOnWarningTutorial(std::make_unique<Tutorial_ClickOnWarning>()), _showTimerTutorial(),
-      _showSatisfactionTutorial() {}
+      _clickOnWarningTutorial(std::make_unique<Tutorial_ClickOnWarning>()),
+      _showTimerTutorial(std::make_unique<Tutorial_ShowTimer>()),
+      _showSatisfactionTutorial(std::make_unique<Tutorial_ShowCustomerSatisfaction>()) {}
 
 TutorialObject::~TutorialObject() = default;
 

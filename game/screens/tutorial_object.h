@@ -9,9 +9,7 @@
 //
 // Choices:
 // - The steps are owned objects of their own classes, held through the base; a step left empty
-//   is never runnable. The four steps that point at the HUD (timer, satisfaction, the two restock
-//   steps) are not placed yet: run against the built HUD they read freed HUD objects (under
-//   investigation), so their slots stay empty until that is found.
+//   is never runnable.
 // - The runner stands for the store day's runner hook (gameplay lock, idle reset) and the game
 //   manager's time-scale hook while it is the current instance.
 // - A step's routine runs nested inside the runner's routine, so stopping the runner's routine

@@ -22,6 +22,9 @@ namespace Velmont::Stockvale {
 
 namespace {
 
+using PositionFunc = TutorialActions::PositionFunc;
+using Condition = TutorialActions::Condition;
+
 constexpr float kPulse = 1.0f;
 const engine::Vector2 kScale(1.0f, 1.2f);
 const engine::Vector3 kPointDown(0.0f, 0.0f, 180.0f);
@@ -118,12 +121,12 @@ engine::Routine Tutorial_RestockItemInGameFull::RunRoutine(TutorialHelperObjects
         return ReferenceCheck() && hand.IsAlive() && !RestockHud::IsInventoryShown();
     };
     while (storagePhase()) {
-        co_await ClickAt(
-            hand, [this, hand] { return PositionOr(ButtonStorage(), hand); }, kScale, kPulse, false,
-            [this, hand, storagePhase] {
-                MoveHand(hand, PositionOr(ButtonStorage(), hand));
-                return storagePhase();
-            });
+        const PositionFunc onStorage = [this, hand] { return PositionOr(ButtonStorage(), hand); };
+        const Condition inStoragePhase = [this, hand, storagePhase] {
+            MoveHand(hand, PositionOr(ButtonStorage(), hand));
+            return storagePhase();
+        };
+        co_await ClickAt(hand, onStorage, kScale, kPulse, false, inStoragePhase);
     }
 
     engine::Ref<Stockvale::InventoryUI> inventory = InventoryUI();
@@ -150,12 +153,12 @@ engine::Routine Tutorial_RestockItemInGameFull::RunRoutine(TutorialHelperObjects
             remembered = card->DisplayingItem();
             if (runner)
                 runner->SetTargetFocus(engine::Ref<engine::Transform>(&card->transform()), false);
-            co_await ClickAt(
-                hand, [increase, hand] { return PositionOr(increase, hand); }, kScale, kPulse, true,
-                [card, increase, hand] {
-                    MoveHand(hand, PositionOr(increase, hand));
-                    return card.IsAlive() && card->RestockingCount() <= 0 && CanRaise(card);
-                });
+            const PositionFunc onIncrease = [increase, hand] { return PositionOr(increase, hand); };
+            const Condition untilRaised = [card, increase, hand] {
+                MoveHand(hand, PositionOr(increase, hand));
+                return card.IsAlive() && card->RestockingCount() <= 0 && CanRaise(card);
+            };
+            co_await ClickAt(hand, onIncrease, kScale, kPulse, true, untilRaised);
         }
 
         inventory = InventoryUI();
@@ -168,12 +171,12 @@ engine::Routine Tutorial_RestockItemInGameFull::RunRoutine(TutorialHelperObjects
             if (runner)
                 runner->SetTargetFocus(engine::Ref<engine::Transform>(&restock->transform()), false);
             PointHand(hand, kPointDown);
-            co_await ClickAt(
-                hand, [restock, hand] { return PositionOr(restock, hand); }, kScale, kPulse, true,
-                [restock, hand, &done] {
-                    MoveHand(hand, PositionOr(restock, hand));
-                    return !done;
-                });
+            const PositionFunc onRestock = [restock, hand] { return PositionOr(restock, hand); };
+            const Condition untilPressed = [restock, hand, &done] {
+                MoveHand(hand, PositionOr(restock, hand));
+                return !done;
+            };
+            co_await ClickAt(hand, onRestock, kScale, kPulse, true, untilPressed);
             arbitraryAction = nullptr;
             if (restock)
                 restock->onClick().RemoveListener(token);
@@ -185,12 +188,12 @@ engine::Routine Tutorial_RestockItemInGameFull::RunRoutine(TutorialHelperObjects
             if (runner)
                 runner->SetTargetFocus(engine::Ref<engine::Transform>(&close->transform()), false);
             PointHand(hand, engine::Vector3());
-            co_await ClickAt(
-                hand, [close, hand] { return PositionOr(close, hand); }, kScale, kPulse, true,
-                [close, hand] {
-                    MoveHand(hand, PositionOr(close, hand));
-                    return RestockHud::IsInventoryShown() && close.IsAlive();
-                });
+            const PositionFunc onClose = [close, hand] { return PositionOr(close, hand); };
+            const Condition whileOpen = [close, hand] {
+                MoveHand(hand, PositionOr(close, hand));
+                return RestockHud::IsInventoryShown() && close.IsAlive();
+            };
+            co_await ClickAt(hand, onClose, kScale, kPulse, true, whileOpen);
         }
     }
     if (hand)
@@ -227,8 +230,8 @@ engine::Routine Tutorial_RestockItemInGame::RunRoutine(TutorialHelperObjects hel
     MoveHand(hand, PositionOr(ButtonStorage(), hand));
     PointHand(hand, kPointDown);
     while (ReferenceCheck() && hand && !RestockHud::IsInventoryShown()) {
-        co_await ClickAt(
-            hand, [this, hand] { return PositionOr(ButtonStorage(), hand); }, kScale, kPulse, false);
+        const PositionFunc onStorage = [this, hand] { return PositionOr(ButtonStorage(), hand); };
+        co_await ClickAt(hand, onStorage, kScale, kPulse, false);
         co_await engine::WaitSecondsRealtime{0.5f};
     }
     if (hand)
