@@ -1,6 +1,11 @@
 #include "game/screens/screens_types.h"
 
 #include "engine/reflect/type_registry.h"
+#include "game/screens/inverted_mask_image.h"
+#include "game/screens/tutorial_actions.h"
+#include "game/screens/tutorial_hint_steps.h"
+#include "game/screens/tutorial_object.h"
+#include "game/screens/tutorial_restock_steps.h"
 #include "game/screens/cashier_game_ui.h"
 #include "game/screens/customer_ui.h"
 #include "game/screens/game_data_display.h"
@@ -36,6 +41,22 @@ void RegisterScreensTypes(engine::TypeRegistry& registry) {
     registry.Register<TutorialNodeBehaviour>("TutorialNodeBehaviour");
     registry.Register<TutorialActions>("TutorialActions");
     registry.Register<Tutorial_Gameplay>("Tutorial_Gameplay");
+    registry.Register<Tutorial_DragBag>("Tutorial_DragBag");
+    registry.Register<Tutorial_WeightItem>("Tutorial_WeightItem");
+    registry.Register<Tutorial_ScanItem>("Tutorial_ScanItem");
+    registry.Register<Tutorial_ItemToBag>("Tutorial_ItemToBag");
+    registry.Register<Tutorial_ProcessCustomerPayment>("Tutorial_ProcessCustomerPayment");
+    registry.Register<Tutorial_ReturnPlayerPayment>("Tutorial_ReturnPlayerPayment");
+    registry.Register<Tutorial_ReturnBag>("Tutorial_ReturnBag");
+    registry.Register<Tutorial_ItemToTrash>("Tutorial_ItemToTrash");
+    registry.Register<Tutorial_ReturnReceiptToCustomer>("Tutorial_ReturnReceiptToCustomer");
+    registry.Register<Tutorial_ClickOnWarning>("Tutorial_ClickOnWarning");
+    registry.Register<Tutorial_ShowTimer>("Tutorial_ShowTimer");
+    registry.Register<Tutorial_ShowCustomerSatisfaction>("Tutorial_ShowCustomerSatisfaction");
+    registry.Register<Tutorial_RestockItemInGameFull>("Tutorial_RestockItemInGameFull");
+    registry.Register<Tutorial_RestockItemInGame>("Tutorial_RestockItemInGame");
+    registry.Register<TutorialObject>("TutorialObject");
+    registry.Register<InvertedMaskImage>("InvertedMaskImage");
     registry.Register<InventoryUI_ItemPowerUpDisplay>("InventoryUI_ItemPowerUpDisplay");
     registry.Register<InventoryUI_Card>("InventoryUI_Card");
     registry.Register<InventoryUI_ItemInfo>("InventoryUI_ItemInfo");
