@@ -19,6 +19,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <string_view>
 #include <thread>
 
 namespace Kestrov::Utilities::Threading {
@@ -126,26 +127,29 @@ private:
         }
         for (;;) {
             std::shared_ptr<BGTaskExecutionInfo> task = GetNextTask();
-            {
-                std::lock_guard lock(_statusMutex);
-                _currentTask = task;
-                _currentTaskName = task ? task->name : std::string();
-            }
             if (task) {
+                // One status update before and one after the task, each with one clock reading.
                 {
                     std::lock_guard lock(_statusMutex);
+                    _currentTask = task;
+                    _currentTaskName = task->name;
                     _idleRunning = false;
                     _executing = true;
                     _executionStart = Now();
                 }
                 task->Start();
                 std::lock_guard lock(_statusMutex);
+                const double end = Now();
                 _executing = false;
-                _lastElapsed = Now() - _executionStart;
+                _lastElapsed = end - _executionStart;
                 _lastExecutionTime = std::floor(_lastElapsed);
-                _idleStart = Now();
+                _idleStart = end;
                 _idleRunning = true;
                 _lastTaskName = _currentTaskName;
+            } else {
+                std::lock_guard lock(_statusMutex);
+                _currentTask = nullptr;
+                _currentTaskName.clear();
             }
             if (_cancel.load(std::memory_order_acquire)) {
                 AbandonQueuedJobs();
@@ -263,10 +267,13 @@ std::vector<std::shared_ptr<Worker>> Workers() {
     return pool.workers;
 }
 
-void DoLog(engine::LogLevel kind, BackgroundWorkerTask::LogLevel level, const std::string& message) {
+// The text is built only when the level lets it through: StartTask logs twice per task.
+void DoLog(engine::LogLevel kind, BackgroundWorkerTask::LogLevel level, std::string_view message) {
     if (static_cast<int>(BackgroundWorkerTask::DebugLogLevel()) < static_cast<int>(level))
         return;
-    engine::Log::Write(kind, std::string("[") + BackgroundWorkerTask::kTypeName + "]" + message);
+    std::string line = std::string("[") + BackgroundWorkerTask::kTypeName + "]";
+    line += message;
+    engine::Log::Write(kind, line);
 }
 } // namespace
 
