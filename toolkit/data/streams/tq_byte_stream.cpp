@@ -6,11 +6,12 @@
 
 #include <cstring>
 #include <limits>
+#include <mutex>
 
 namespace Kestrov::Utilities::BytesUtils {
 
 namespace {
-using Lock = std::lock_guard<std::recursive_mutex>;
+using Lock = std::lock_guard<ReentrantLock>;
 
 [[noreturn]] void ThrowRegion() {
     throw engine::ArgumentError("Source array was not long enough. Check the source index, length, and the array's "

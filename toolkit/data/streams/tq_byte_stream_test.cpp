@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -182,6 +183,40 @@ TEST(TqByteStreamTest, BulkBytesMoveInOneRun) {
     std::uint8_t back[4] = {};
     s.Serialize(std::span<std::uint8_t>(back));
     EXPECT_EQ(back[3], 4);
+}
+
+// Threads sharing one stream: each compound value holds the lock across its components, so every
+// 16-byte record in the grown list comes whole from one thread, and none is lost.
+TEST(TqByteStreamTest, SharedStreamKeepsEachCallWholeAcrossThreads) {
+    constexpr int kThreads = 4;
+    constexpr int kRecords = 2000;
+    Bytes list;
+    TqByteStream s(list, false);
+    s.setWriting(true);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&s, t] {
+            for (int i = 0; i < kRecords; ++i) {
+                engine::Vector4 v{float(t), float(t), float(t), float(t)};
+                s.Serialize(v);
+            }
+        });
+    }
+    for (auto& thread : threads)
+        thread.join();
+    ASSERT_EQ(list.size(), std::size_t{kThreads * kRecords * 16});
+    EXPECT_EQ(s.cursor(), kThreads * kRecords * 16);
+    std::array<int, kThreads> perThread{};
+    s.setReading(true);
+    for (int r = 0; r < kThreads * kRecords; ++r) {
+        engine::Vector4 v;
+        s.Serialize(v);
+        ASSERT_TRUE(v.x == v.y && v.y == v.z && v.z == v.w) << "record " << r << " is interleaved";
+        ASSERT_GE(v.x, 0.0f);
+        ASSERT_LT(v.x, float(kThreads));
+        ++perThread[static_cast<std::size_t>(v.x)];
+    }
+    EXPECT_EQ(perThread, (std::array<int, kThreads>{kRecords, kRecords, kRecords, kRecords}));
 }
 
 } // namespace

@@ -19,6 +19,8 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <new>
+#include <string_view>
 #include <thread>
 
 namespace Kestrov::Utilities::Threading {
@@ -126,26 +128,29 @@ private:
         }
         for (;;) {
             std::shared_ptr<BGTaskExecutionInfo> task = GetNextTask();
-            {
-                std::lock_guard lock(_statusMutex);
-                _currentTask = task;
-                _currentTaskName = task ? task->name : std::string();
-            }
             if (task) {
+                // One status update before and one after the task, each with one clock reading.
                 {
                     std::lock_guard lock(_statusMutex);
+                    _currentTask = task;
+                    _currentTaskName = task->name;
                     _idleRunning = false;
                     _executing = true;
                     _executionStart = Now();
                 }
                 task->Start();
                 std::lock_guard lock(_statusMutex);
+                const double end = Now();
                 _executing = false;
-                _lastElapsed = Now() - _executionStart;
+                _lastElapsed = end - _executionStart;
                 _lastExecutionTime = std::floor(_lastElapsed);
-                _idleStart = Now();
+                _idleStart = end;
                 _idleRunning = true;
                 _lastTaskName = _currentTaskName;
+            } else {
+                std::lock_guard lock(_statusMutex);
+                _currentTask = nullptr;
+                _currentTaskName.clear();
             }
             if (_cancel.load(std::memory_order_acquire)) {
                 AbandonQueuedJobs();
@@ -257,16 +262,83 @@ PoolState& ThePool() {
 using Worker = detail::AdvancedBGWorker;
 
 namespace {
+// Task records (with their shared count) are recycled through a free list: a record's block goes
+// back to it when its last holder lets go, so a steady stream of tasks allocates no record memory.
+// The list is never destroyed, as records may outlive every other static.
+class RecordBlocks {
+public:
+    static RecordBlocks& For(std::size_t size) {
+        static RecordBlocks* blocks = new RecordBlocks(size);
+        return *blocks;
+    }
+    void* Take(std::size_t size) {
+        if (size == _size) {
+            std::lock_guard lock(_mutex);
+            if (_free != nullptr) {
+                Block* block = _free;
+                _free = block->next;
+                --_count;
+                return block;
+            }
+        }
+        return ::operator new(std::max(size, sizeof(Block)));
+    }
+    void Give(void* memory, std::size_t size) {
+        if (size == _size) {
+            std::lock_guard lock(_mutex);
+            if (_count < kMaxFree) {
+                _free = new (memory) Block{_free};
+                ++_count;
+                return;
+            }
+        }
+        ::operator delete(memory);
+    }
+
+private:
+    struct Block {
+        Block* next;
+    };
+    static constexpr std::size_t kMaxFree = 4096;
+    explicit RecordBlocks(std::size_t size) : _size(size) {}
+    std::mutex _mutex;
+    Block* _free = nullptr;
+    std::size_t _count = 0;
+    const std::size_t _size;
+};
+
+template <class T>
+struct RecordAllocator {
+    using value_type = T;
+    RecordAllocator() = default;
+    template <class U>
+    RecordAllocator(const RecordAllocator<U>&) noexcept {}
+    T* allocate(std::size_t n) {
+        static_assert(alignof(T) <= alignof(std::max_align_t));
+        return static_cast<T*>(RecordBlocks::For(sizeof(T)).Take(n * sizeof(T)));
+    }
+    void deallocate(T* p, std::size_t n) noexcept { RecordBlocks::For(sizeof(T)).Give(p, n * sizeof(T)); }
+    template <class U>
+    bool operator==(const RecordAllocator<U>&) const noexcept {
+        return true;
+    }
+};
+} // namespace
+
+namespace {
 std::vector<std::shared_ptr<Worker>> Workers() {
     PoolState& pool = ThePool();
     std::lock_guard lock(pool.listMutex);
     return pool.workers;
 }
 
-void DoLog(engine::LogLevel kind, BackgroundWorkerTask::LogLevel level, const std::string& message) {
+// The text is built only when the level lets it through: StartTask logs twice per task.
+void DoLog(engine::LogLevel kind, BackgroundWorkerTask::LogLevel level, std::string_view message) {
     if (static_cast<int>(BackgroundWorkerTask::DebugLogLevel()) < static_cast<int>(level))
         return;
-    engine::Log::Write(kind, std::string("[") + BackgroundWorkerTask::kTypeName + "]" + message);
+    std::string line = std::string("[") + BackgroundWorkerTask::kTypeName + "]";
+    line += message;
+    engine::Log::Write(kind, line);
 }
 } // namespace
 
@@ -345,7 +417,8 @@ std::shared_ptr<BGTaskExecutionInfo>
 BackgroundWorkerTask::StartTask(BGTaskStart action, std::shared_ptr<BGTaskArguments> taskArgs, std::string name) {
     if (!action)
         return nullptr;
-    auto record = std::make_shared<BGTaskExecutionInfo>(std::move(action), std::move(taskArgs));
+    auto record = std::allocate_shared<BGTaskExecutionInfo>(RecordAllocator<BGTaskExecutionInfo>(), std::move(action),
+                                                            std::move(taskArgs));
     record->name = std::move(name);
     return StartTask(record);
 }

@@ -1,0 +1,48 @@
+#pragma once
+// A reentrant lock for short critical sections: taking it uncontended is one compare-exchange and
+// releasing it one store, where std::recursive_mutex costs two atomic read-modify-writes and a call
+// into the thread library. Contended, it spins briefly, then yields its time slice.
+// Meets the Lockable requirements (std::lock_guard, std::unique_lock).
+
+#include <atomic>
+#include <cstdint>
+#include <thread>
+
+namespace Kestrov::Utilities::BytesUtils {
+
+class ReentrantLock {
+public:
+    void lock() noexcept {
+        const std::uintptr_t self = Self();
+        if (_owner.load(std::memory_order_relaxed) == self) {
+            ++_depth;
+            return;
+        }
+        for (int tries = 0;; ++tries) {
+            std::uintptr_t expected = 0;
+            if (_owner.load(std::memory_order_relaxed) == 0 &&
+                _owner.compare_exchange_weak(expected, self, std::memory_order_acquire, std::memory_order_relaxed))
+                break;
+            if (tries >= 64)
+                std::this_thread::yield();
+        }
+        _depth = 1;
+    }
+
+    void unlock() noexcept {
+        if (--_depth == 0)
+            _owner.store(0, std::memory_order_release);
+    }
+
+private:
+    // A per-thread address: never 0 and unique among live threads.
+    static std::uintptr_t Self() noexcept {
+        static thread_local char tag;
+        return reinterpret_cast<std::uintptr_t>(&tag);
+    }
+
+    std::atomic<std::uintptr_t> _owner{0};
+    std::uint32_t _depth = 0; // touched only by the owner
+};
+
+} // namespace Kestrov::Utilities::BytesUtils
