@@ -9,14 +9,8 @@ SerialContext::SerialContext(const TypeRegistry& registry, std::size_t maxDepth)
 
 SerialContext::~SerialContext() = default;
 
-void SerialContext::PushKey(std::string_view key) {
-    if (_path.size() >= _maxDepth) Fail("data nested too deeply (a cycle of shared records?)");
-    _path.push_back(Entry{key, 0, false});
-}
-
-void SerialContext::PushIndex(std::size_t index) {
-    if (_path.size() >= _maxDepth) Fail("data nested too deeply (a cycle of shared records?)");
-    _path.push_back(Entry{{}, index, true});
+void SerialContext::FailTooDeep() const {
+    Fail("data nested too deeply (a cycle of shared records?)");
 }
 
 std::string SerialContext::Path() const {

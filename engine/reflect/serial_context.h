@@ -43,8 +43,15 @@ public:
 
     // The key or list index being entered; the text behind `key` must outlive the entry (field names and keys of
     // the document being read do). Entering beyond the nesting limit fails.
-    void PushKey(std::string_view key);
-    void PushIndex(std::size_t index);
+    // Inline: a read enters and leaves a path entry for every value it reads.
+    void PushKey(std::string_view key) {
+        if (_path.size() >= _maxDepth) FailTooDeep();
+        _path.push_back(Entry{key, 0, false});
+    }
+    void PushIndex(std::size_t index) {
+        if (_path.size() >= _maxDepth) FailTooDeep();
+        _path.push_back(Entry{{}, index, true});
+    }
     void Pop() noexcept { _path.pop_back(); }
     std::size_t Depth() const noexcept { return _path.size(); }
     // "a.b[3].c"; empty at the top.
@@ -54,6 +61,8 @@ public:
     [[noreturn]] void Fail(std::string_view message) const;
 
 private:
+    [[noreturn]] void FailTooDeep() const;
+
     struct Entry {
         std::string_view key;
         std::size_t index;

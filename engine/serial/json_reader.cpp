@@ -130,11 +130,11 @@ void Walk(Reader& reader, DataDocument& out) {
             od::field& field = result.value_unsafe();
             // A key without escapes is taken straight from the text; only others are unescaped.
             const char* raw = field.key().raw();
-            const char* stop = raw;
-            while (stop < reader.end && *stop != '"' && *stop != '\\')
-                ++stop;
-            if (stop < reader.end && *stop == '"') {
-                out.Key(std::string_view(raw, static_cast<std::size_t>(stop - raw)));
+            const auto* quote =
+                static_cast<const char*>(std::memchr(raw, '"', static_cast<std::size_t>(reader.end - raw)));
+            const std::size_t length = quote == nullptr ? 0 : static_cast<std::size_t>(quote - raw);
+            if (quote != nullptr && std::memchr(raw, '\\', length) == nullptr) {
+                out.Key(std::string_view(raw, length));
             } else {
                 out.Key(Take(field.unescaped_key()));
             }
