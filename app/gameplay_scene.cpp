@@ -3,6 +3,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/canvas_scaler.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic_raycaster.h"
 #include "engine/ui/image.h"
@@ -13,11 +14,11 @@
 #include "game/screens/gameplay_ui.h"
 #include "game/screens/screen_builder.h"
 #include "game/store_day/checkout_station.h"
+#include "game/store_day/checkout_station_art.h"
 #include "game/store_day/customer.h"
 #include "game/store_day/game_level.h"
 #include "game/store_day/item_mover.h"
 #include "game/store_day/store_day_level.h"
-#include "game/store_day/checkout_station_art.h"
 
 namespace Velmont::Stockvale::App {
 
@@ -25,6 +26,8 @@ namespace {
 
 using engine::Ref;
 using engine::SceneObject;
+
+const engine::Vector2 kScreenLayoutSize{1080.0f, 1920.0f};
 
 // The overhead panel of a customer: its extra needs as icons, the satisfaction slider and the mood
 // face, on a world-space canvas above the customer's head.
@@ -75,8 +78,19 @@ void BuildGameplayScene(engine::Scene scene) {
     canvas->AddComponent<engine::RectTransform>();
     canvas->AddComponent<engine::Canvas>();
     canvas->AddComponent<engine::GraphicRaycaster>();
-    const GameplayHud hud = BuildGameplayHud(canvas->transform());
-    BuildLoadingPanel(canvas->transform());
+    // The screens are laid out on a portrait phone's 1080 x 1920: the window's height holds it, and a
+    // column of that shape in the middle carries them, whatever the window's width.
+    const Ref<engine::CanvasScaler> scaler = canvas->AddComponent<engine::CanvasScaler>();
+    scaler->SetUiScaleMode(engine::ScaleMode::ScaleWithScreenSize);
+    scaler->SetReferenceResolution(kScreenLayoutSize);
+    scaler->SetMatchWidthOrHeight(1.0f);
+    const Ref<SceneObject> column = SceneObject::Create("Screens", canvas->transform());
+    const Ref<engine::RectTransform> columnRect = column->AddComponent<engine::RectTransform>();
+    columnRect->SetAnchorMin(engine::Vector2(0.5f, 0.5f));
+    columnRect->SetAnchorMax(engine::Vector2(0.5f, 0.5f));
+    columnRect->SetSizeDelta(kScreenLayoutSize);
+    const GameplayHud hud = BuildGameplayHud(column->transform());
+    BuildLoadingPanel(column->transform());
     // The HUD's change, card and management panels lock play while shown.
     station.itemMover->SetGameplayUI(hud.hud);
 }

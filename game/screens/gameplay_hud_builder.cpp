@@ -65,9 +65,14 @@ engine::Ref<CashierGameUI> BuildCashierPanel(engine::Transform& parent, bool car
             engine::Ref<engine::Button> button = Button(at, std::string("Money ") + names[i], Rect(x, y, 160, 160));
             engine::Ref<ButtonMoneyDisplay> money = button->sceneObject().AddComponent<ButtonMoneyDisplay>();
             money->SetButton(button);
-            money->SetImage(button->sceneObject().GetComponent<engine::Image>());
+            // Untinted: the image shows the coin's or the bill's own picture.
+            const engine::Ref<engine::Image> picture = button->sceneObject().GetComponent<engine::Image>();
+            picture->SetColor(engine::Color::white);
+            money->SetImage(picture);
             money->SetCurrentDisplayCoinValue(values[i]);
-            money->SetTextCoin(Text(button->transform(), "Value", Rect(0, 0, 160, 60)));
+            const engine::Ref<engine::TextGraphic> value = Text(button->transform(), "Value", Rect(0, 0, 160, 60));
+            value->SetColor(engine::Color::black);
+            money->SetTextCoin(value);
             cashier->ListMoneyDisplay().push_back(money);
             built.denominations[names[i]] = button;
         }

@@ -6,6 +6,7 @@
 #include "engine/scene/transform.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
@@ -55,6 +56,28 @@ TEST_F(PanelsTest, SettingsPauseARunningDayWhileShownAndResumeItWithTheTimerKept
     EXPECT_FALSE(built.settings->IsShown());
     EXPECT_TRUE(_day.level->IsPlaying()) << "restarted on the frame after hiding";
     EXPECT_NEAR(_day.level->CurrentTimer(), timer, 0.1f);
+}
+
+// A hidden panel's full-screen backdrop must not cover the game: its group's alpha follows the
+// shown flag, from the start and on the frame after each change.
+TEST_F(PanelsTest, HiddenPanelsAreTransparentAndShownOnesOpaque) {
+    AddManagerAndInitialize();
+    SettingsPanel settings = BuildSettingsPanel(Canvas());
+    const Ref<LoadingUI> loading = BuildLoadingPanel(Canvas());
+    const auto alphaOf = [](const engine::Component& panel) {
+        return panel.GetComponent<engine::CanvasGroup>()->alpha();
+    };
+    EXPECT_EQ(alphaOf(*settings.settings), 0.0f) << "before the first frame";
+    Step();
+    EXPECT_EQ(alphaOf(*settings.settings), 0.0f);
+    EXPECT_EQ(alphaOf(*loading), 0.0f) << "no scene loading";
+
+    settings.settings->SetIsShown(true);
+    Step();
+    EXPECT_EQ(alphaOf(*settings.settings), 1.0f);
+    settings.settings->SetIsShown(false);
+    Step();
+    EXPECT_EQ(alphaOf(*settings.settings), 0.0f);
 }
 
 TEST_F(PanelsTest, TogglesShowAndSaveTheSettingsAndTheMenuHidesTheDayButtons) {

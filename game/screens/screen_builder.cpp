@@ -1,5 +1,6 @@
 #include "game/screens/screen_builder.h"
 
+#include "engine/math/color.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/scene/scene_event.h"
 #include "engine/scene/scene_object.h"
@@ -12,6 +13,26 @@
 #include "game/core/ui_base.h"
 
 namespace Velmont::Stockvale::ScreenBuilder {
+
+namespace {
+
+// Negative: the alpha jumps to the shown state, so a hidden panel is gone the frame it hides.
+constexpr float kPanelFadeSpeed = -1.0f;
+
+// Placeholder colours until the screens get their art: a panel's backdrop is dark and lets the
+// counter show through a little; controls stand out from it.
+const engine::Color kPanelBackdrop{0.08f, 0.1f, 0.14f, 0.88f};
+const engine::Color kControl{0.3f, 0.48f, 0.74f, 1.0f};
+const engine::Color kSliderTrack{0.55f, 0.6f, 0.66f, 1.0f};
+// A text's size against the height of its rect.
+constexpr float kTextHeightShare = 0.5f;
+
+void Paint(const engine::Ref<engine::SceneObject>& object, const engine::Color& color) {
+    if (const engine::Ref<engine::Image> image = object->GetComponent<engine::Image>())
+        image->SetColor(color);
+}
+
+} // namespace
 
 engine::Ref<engine::SceneObject> Area(engine::Transform& parent, const std::string& name, const engine::Rect& pixels,
                                       bool image) {
@@ -42,6 +63,8 @@ engine::Ref<engine::SceneObject> Fill(engine::Transform& parent, const std::stri
 engine::Ref<engine::TextGraphic> Text(engine::Transform& parent, const std::string& name, const engine::Rect& pixels) {
     engine::Ref<engine::TextGraphic> text = Area(parent, name, pixels)->AddComponent<engine::Text>();
     text->SetRaycastTarget(false);
+    text->SetFontSize(pixels.height * kTextHeightShare);
+    text->SetAlignment(engine::TextAnchor::MiddleCenter);
     return text;
 }
 
@@ -71,6 +94,7 @@ engine::Ref<engine::Button> Button(engine::Transform& parent, const std::string&
                                    const engine::Ref<engine::Object>& target, std::string_view method,
                                    engine::Value argument) {
     engine::Ref<engine::SceneObject> object = Area(parent, name, pixels, true);
+    Paint(object, kControl);
     engine::Ref<engine::Button> button = object->AddComponent<engine::Button>();
     if (target.IsSet() && !method.empty())
         button->onClick().AddPersistentCall(Call(target, method, std::move(argument)));
@@ -80,6 +104,7 @@ engine::Ref<engine::Button> Button(engine::Transform& parent, const std::string&
 engine::Ref<engine::Toggle> Toggle(engine::Transform& parent, const std::string& name, const engine::Rect& pixels,
                                    const engine::Ref<engine::Object>& target, std::string_view method) {
     engine::Ref<engine::SceneObject> object = Area(parent, name, pixels, true);
+    Paint(object, kControl);
     engine::Ref<engine::Toggle> toggle = object->AddComponent<engine::Toggle>();
     if (target.IsSet() && !method.empty())
         toggle->onValueChanged().AddPersistentCall(MakeCall(target, method, engine::PersistentArgumentMode::Dynamic));
@@ -88,6 +113,7 @@ engine::Ref<engine::Toggle> Toggle(engine::Transform& parent, const std::string&
 
 engine::Ref<engine::Slider> Slider(engine::Transform& parent, const std::string& name, const engine::Rect& pixels) {
     engine::Ref<engine::SceneObject> object = Area(parent, name, pixels, true);
+    Paint(object, kSliderTrack);
     engine::Ref<engine::Slider> slider = object->AddComponent<engine::Slider>();
     slider->SetInteractable(false);
     return slider;
@@ -95,9 +121,13 @@ engine::Ref<engine::Slider> Slider(engine::Transform& parent, const std::string&
 
 engine::Ref<UIBase> Panel(const engine::Ref<engine::SceneObject>& object, bool shown) {
     engine::Ref<engine::CanvasGroup> group = object->AddComponent<engine::CanvasGroup>();
+    Paint(object, kPanelBackdrop);
     engine::Ref<UIBase> panel = object->AddComponent<UIBase>();
     panel->SetCanvasGroupController(group);
+    // The base drives the group's alpha only with a fade speed: without one a hidden panel stays drawn.
+    panel->SetFadeAlphaSpeed(kPanelFadeSpeed);
     panel->SetIsShown(shown);
+    group->SetAlpha(shown ? 1.0f : 0.0f);
     return panel;
 }
 

@@ -45,7 +45,7 @@ engine::Ref<engine::Button> Button(engine::Transform& parent, const std::string&
 engine::Ref<engine::Toggle> Toggle(engine::Transform& parent, const std::string& name, const engine::Rect& pixels,
                                    const engine::Ref<engine::Object>& target = {}, std::string_view method = {});
 engine::Ref<engine::Slider> Slider(engine::Transform& parent, const std::string& name, const engine::Rect& pixels);
-// A panel on the object: a canvas group and a UIBase driving it, shown or hidden from the start.
+// A panel on the object: a canvas group and a UIBase setting its alpha, shown or hidden from the start.
 engine::Ref<UIBase> Panel(const engine::Ref<engine::SceneObject>& object, bool shown);
 
 } // namespace Velmont::Stockvale::ScreenBuilder
