@@ -1,3 +1,4 @@
+#include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/button.h"
 #include "game/core/game_manager.h"
@@ -89,6 +90,18 @@ TEST_F(MainMenuTest, ClaimingAddsTheEarningsAndRestartsTheTimer) {
     EXPECT_LT(GameManager::GetCurrentOfflineProfitTimer(), engine::TimeSpan::FromMinutes(1));
     menu.menu->ClaimOfflineData();
     EXPECT_EQ(raised, (std::vector<bool>{true, false}));
+}
+
+TEST_F(MainMenuTest, PlayLoadsTheNextDay) {
+    WalkthroughSeen();
+    engine::SceneManager::AddSceneBuilder(std::string(GameManager::kGameplayScene),
+                                          [](engine::Scene) { engine::SceneObject::Create("Day"); });
+    Open();
+    TapOn(*menu.playButton);
+    EXPECT_TRUE(StepUntil([] {
+        return engine::SceneManager::GetActiveScene().name() == GameManager::kGameplayScene &&
+               !GameManager::IsLoadingScene();
+    }));
 }
 
 TEST_F(MainMenuTest, InventoryWalkthroughEndsOnlyOnAPressInsideTheUpgradeButton) {
