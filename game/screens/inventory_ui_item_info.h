@@ -45,6 +45,7 @@ public:
     void SetTextName(engine::Ref<engine::TextGraphic> value) { _textName = std::move(value); }
     void SetTextLevel(engine::Ref<engine::TextGraphic> value) { _textLevel = std::move(value); }
     void SetTextProfit(engine::Ref<engine::TextGraphic> value) { _textProfit = std::move(value); }
+    const engine::Ref<engine::Button>& ButtonUpgrade() const noexcept { return _buttonUpgrade; }
     void SetButtonUpgrade(engine::Ref<engine::Button> value) { _buttonUpgrade = std::move(value); }
     void SetTextUpgradeCost(engine::Ref<engine::TextGraphic> value) { _textUpgradeCost = std::move(value); }
     void SetButtonRestock(engine::Ref<engine::Button> value) { _buttonRestock = std::move(value); }

@@ -14,6 +14,7 @@
 #include "game/screens/inventory_ui_shelf.h"
 #include "game/screens/inverted_mask_image.h"
 #include "game/screens/loading_ui.h"
+#include "game/screens/main_menu_ui.h"
 #include "game/screens/money_display.h"
 #include "game/screens/settings_ui.h"
 #include "game/screens/simple_skeleton_ui_controller.h"
@@ -70,6 +71,7 @@ void RegisterScreensTypes(engine::TypeRegistry& registry) {
     registry.Register<CashierGameUI>("CashierGameUI");
     registry.Register<GameplayUI>("GameplayUI");
     registry.Register<WinLoseUI>("WinLoseUI");
+    registry.Register<MainMenuUI>("MainMenuUI");
     registry.RegisterEnum<GameStatisticType>("GameStatisticType");
     registry.RegisterEnum<GameLevelDataLabel>("GameLevelDataLabel");
     registry.Register<GoalTrackingUI>("GoalTrackingUI");
