@@ -1,9 +1,9 @@
-// catalogue_import <csv file> [--catalogue <catalogue json>]: see game/core/catalogue_import_tool.h.
+// catalogue_import <csv file> [--catalogue <catalogue json>]: see game/core/csv_import/catalogue_import_tool.h.
 
 #include "engine/reflect/reflect_types.h"
 #include "engine/reflect/type_registry.h"
 #include "foundation/value_wrapper_types.h"
-#include "game/core/catalogue_import_tool.h"
+#include "game/core/csv_import/catalogue_import_tool.h"
 #include "game/core/game_core_types.h"
 
 #include <iostream>

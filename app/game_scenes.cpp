@@ -3,8 +3,8 @@
 #include "engine/assets/asset_store.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
-#include "game/core/game_manager.h"
-#include "game/core/game_settings.h"
+#include "game/core/config/game_settings.h"
+#include "game/core/manager/game_manager.h"
 
 #include <string>
 

@@ -1,11 +1,11 @@
 #include "app/game_scenes.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/scene/scene_object.h"
-#include "engine/ui/canvas.h"
-#include "engine/ui/event_system.h"
-#include "engine/ui/graphic_raycaster.h"
-#include "game/screens/main_menu_builder.h"
-#include "game/screens/panels_builder.h"
+#include "engine/ui/canvas/canvas.h"
+#include "engine/ui/events/event_system.h"
+#include "engine/ui/events/graphic_raycaster.h"
+#include "game/screens/menu/main_menu_builder.h"
+#include "game/screens/panels/panels_builder.h"
 
 namespace Velmont::Stockvale::App {
 

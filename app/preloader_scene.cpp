@@ -1,8 +1,8 @@
 #include "app/game_scenes.h"
 #include "engine/scene/object.h"
 #include "engine/scene/scene_object.h"
-#include "game/core/audio_manager.h"
-#include "game/core/preloader.h"
+#include "game/core/audio/audio_manager.h"
+#include "game/core/manager/preloader.h"
 
 namespace Velmont::Stockvale::App {
 

@@ -4,7 +4,7 @@
 // Needs a display: without one (CI outside xvfb-run) it skips, saying so.
 
 #include "engine/backend/sdl/png_picture.h"
-#include "game/store_day/checkout_station.h"
+#include "game/store_day/station/checkout_station.h"
 
 #include <gtest/gtest.h>
 

@@ -37,9 +37,9 @@
 #include "engine/services/services.h"
 #include "engine/ui/ui_types.h"
 #include "foundation/foundation_types.h"
+#include "game/core/config/game_settings.h"
 #include "game/core/game_core_types.h"
-#include "game/core/game_manager.h"
-#include "game/core/game_settings.h"
+#include "game/core/manager/game_manager.h"
 #include "game/store_day/store_day_types.h"
 #include "toolkit/data/data_types.h"
 

@@ -18,11 +18,11 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
-#include "engine/ui/canvas.h"
-#include "engine/ui/image.h"
-#include "engine/ui/text.h"
-#include "game/store_day/checkout_station.h"
-#include "game/store_day/checkout_station_art.h"
+#include "engine/ui/canvas/canvas.h"
+#include "engine/ui/graphics/image.h"
+#include "engine/ui/graphics/text.h"
+#include "game/store_day/station/checkout_station.h"
+#include "game/store_day/station/checkout_station_art.h"
 
 #include <benchmark/benchmark.h>
 

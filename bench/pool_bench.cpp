@@ -1,6 +1,6 @@
 // ResourcesPool get/release against a plain new/delete of the same object, on one thread and with
 // eight threads sharing one pool (both have per-thread caches in front of a shared structure).
-#include "foundation/resources_pool.h"
+#include "foundation/pooling/resources_pool.h"
 
 #include "bench/bench_ratio.h"
 

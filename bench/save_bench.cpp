@@ -10,7 +10,7 @@
 #include "engine/serial/record_json.h"
 #include "foundation/foundation_types.h"
 #include "game/core/game_core_types.h"
-#include "game/core/player_data.h"
+#include "game/core/save/player_data.h"
 
 #include "bench/bench_ratio.h"
 

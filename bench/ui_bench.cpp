@@ -15,13 +15,13 @@
 #include "engine/scene/rect_transform.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
-#include "engine/ui/button.h"
-#include "engine/ui/canvas.h"
-#include "engine/ui/event_system.h"
-#include "engine/ui/graphic_raycaster.h"
-#include "engine/ui/horizontal_or_vertical_layout_group.h"
-#include "engine/ui/image.h"
-#include "engine/ui/layout_element.h"
+#include "engine/ui/canvas/canvas.h"
+#include "engine/ui/events/event_system.h"
+#include "engine/ui/events/graphic_raycaster.h"
+#include "engine/ui/graphics/image.h"
+#include "engine/ui/layout/horizontal_or_vertical_layout_group.h"
+#include "engine/ui/layout/layout_element.h"
+#include "engine/ui/widgets/button.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,10 +1,10 @@
 #include "foundation/foundation_types.h"
 
 #include "engine/reflect/type_registry.h"
-#include "foundation/bool_events_group.h"
-#include "foundation/motion_tracker.h"
-#include "foundation/reference_mapper.h"
-#include "foundation/sprite_swapper.h"
+#include "foundation/events/bool_events_group.h"
+#include "foundation/graphics/sprite_swapper.h"
+#include "foundation/scene/motion_tracker.h"
+#include "foundation/scene/reference_mapper.h"
 #include "foundation/value_wrapper_types.h"
 
 namespace Kestrov {

@@ -2,10 +2,10 @@
 
 #include "engine/reflect/math_traits.h"
 #include "engine/reflect/type_registry.h"
-#include "foundation/enum_generic.h"
-#include "foundation/min_max_value.h"
-#include "foundation/serialized_nullable.h"
-#include "foundation/serialized_nullable_struct.h"
+#include "foundation/enums/enum_generic.h"
+#include "foundation/math/min_max_value.h"
+#include "foundation/serialization/serialized_nullable.h"
+#include "foundation/serialization/serialized_nullable_struct.h"
 
 #include <cstdint>
 

@@ -4,9 +4,9 @@
 
 #include "engine/reflect/type_builder.h"
 #include "engine/serial/record_json.h"
-#include "game/core/goods_catalogue_csv.h"
-#include "game/core/goods_item_asset_database.h"
-#include "game/core/simple_csv_importer.h"
+#include "game/core/config/goods_item_asset_database.h"
+#include "game/core/csv_import/goods_catalogue_csv.h"
+#include "game/core/csv_import/simple_csv_importer.h"
 
 #include <cstddef>
 #include <cstdint>

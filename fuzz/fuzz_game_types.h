@@ -9,7 +9,7 @@
 #include "engine/reflect/type_registry.h"
 #include "engine/scene/object.h"
 #include "foundation/value_wrapper_types.h"
-#include "game/core/config_asset_file.h"
+#include "game/core/csv_import/config_asset_file.h"
 #include "game/core/game_core_types.h"
 
 #include <cstdint>

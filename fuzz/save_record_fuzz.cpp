@@ -4,10 +4,10 @@
 // accessors must answer on it.
 
 #include "engine/base/date_time.h"
-#include "game/core/game_settings.h"
-#include "game/core/game_settings_validation.h"
-#include "game/core/player_data.h"
-#include "game/core/player_data_utils.h"
+#include "game/core/config/game_settings.h"
+#include "game/core/manager/game_settings_validation.h"
+#include "game/core/save/player_data.h"
+#include "game/core/save/player_data_utils.h"
 
 #include <cstddef>
 #include <cstdint>

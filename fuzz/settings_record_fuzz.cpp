@@ -2,7 +2,7 @@
 // written and read again: what loads must save and load to the same record.
 
 #include "engine/serial/record_json.h"
-#include "game/core/settings_data.h"
+#include "game/core/save/settings_data.h"
 
 #include <cstddef>
 #include <cstdint>

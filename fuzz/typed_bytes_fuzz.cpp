@@ -6,7 +6,7 @@
 #include "engine/reflect/reflect_types.h"
 #include "engine/reflect/serial_context.h"
 #include "engine/reflect/type_builder.h"
-#include "foundation/serialization_utils.h"
+#include "foundation/serialization/serialization_utils.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -7,12 +7,12 @@
 #include "engine/scene/rect_transform.h"
 #include "engine/scene/scene_object.h"
 #include "engine/testing/world_fixture.h"
-#include "engine/ui/canvas.h"
-#include "engine/ui/event_data.h"
-#include "engine/ui/event_handlers.h"
-#include "engine/ui/event_system.h"
-#include "engine/ui/graphic_raycaster.h"
-#include "engine/ui/image.h"
+#include "engine/ui/canvas/canvas.h"
+#include "engine/ui/events/event_data.h"
+#include "engine/ui/events/event_handlers.h"
+#include "engine/ui/events/event_system.h"
+#include "engine/ui/events/graphic_raycaster.h"
+#include "engine/ui/graphics/image.h"
 #include "engine/ui/ui_types.h"
 
 #include <string>

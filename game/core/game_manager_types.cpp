@@ -3,8 +3,8 @@
 #include "engine/reflect/type_registry.h"
 #include "engine/scene/behaviour.h"
 #include "engine/scene/scene_types.h"
-#include "game/core/game_manager.h"
-#include "game/core/preloader.h"
+#include "game/core/manager/game_manager.h"
+#include "game/core/manager/preloader.h"
 
 namespace Velmont {
 

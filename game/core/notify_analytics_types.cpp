@@ -3,8 +3,8 @@
 #include "engine/reflect/type_registry.h"
 #include "engine/scene/behaviour.h"
 #include "engine/scene/scene_types.h"
-#include "game/core/daily_notification_scheduler.h"
-#include "game/core/progress_analytics.h"
+#include "game/core/services/daily_notification_scheduler.h"
+#include "game/core/services/progress_analytics.h"
 
 namespace Velmont {
 

@@ -5,8 +5,8 @@
 #include "engine/reflect/type_registry.h"
 #include "engine/render/render_types.h"
 #include "engine/render/sprite_renderer.h"
-#include "game/core/auto_box_collider_size.h"
-#include "game/core/material_tiling_mover.h"
+#include "game/core/components/auto_box_collider_size.h"
+#include "game/core/components/material_tiling_mover.h"
 
 namespace Velmont {
 

@@ -4,13 +4,13 @@
 #include "engine/scene/rect_transform.h"
 #include "engine/scene/scene_event.h"
 #include "engine/scene/scene_object.h"
-#include "engine/ui/button.h"
-#include "engine/ui/canvas_group.h"
-#include "engine/ui/image.h"
-#include "engine/ui/slider.h"
-#include "engine/ui/text.h"
-#include "engine/ui/toggle.h"
-#include "game/core/ui_base.h"
+#include "engine/ui/canvas/canvas_group.h"
+#include "engine/ui/graphics/image.h"
+#include "engine/ui/graphics/text.h"
+#include "engine/ui/widgets/button.h"
+#include "engine/ui/widgets/slider.h"
+#include "engine/ui/widgets/toggle.h"
+#include "game/core/ui/ui_base.h"
 
 namespace Velmont::Stockvale::ScreenBuilder {
 

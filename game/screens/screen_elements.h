@@ -5,8 +5,8 @@
 #include "engine/scene/component.h"
 #include "engine/scene/ref.h"
 #include "engine/scene/scene_object.h"
-#include "engine/ui/selectable.h"
-#include "engine/ui/text.h"
+#include "engine/ui/graphics/text.h"
+#include "engine/ui/widgets/selectable.h"
 
 #include <string>
 #include <type_traits>

@@ -2,7 +2,7 @@
 
 #include "engine/scene/rect_transform.h"
 #include "engine/scene/scene_object.h"
-#include "engine/ui/graphic_raycaster.h"
+#include "engine/ui/events/graphic_raycaster.h"
 #include "game/screens/screens_types.h"
 
 namespace Velmont::Stockvale::testing {

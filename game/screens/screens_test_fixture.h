@@ -5,11 +5,11 @@
 // and taps on the centre of a widget's rect.
 
 #include "engine/scene/ref.h"
-#include "engine/ui/canvas.h"
-#include "engine/ui/event_system.h"
-#include "game/core/goods_item.h"
-#include "game/core/goods_item_asset_database.h"
-#include "game/store_day/level_test_fixture.h"
+#include "engine/ui/canvas/canvas.h"
+#include "engine/ui/events/event_system.h"
+#include "game/core/common/goods_item.h"
+#include "game/core/config/goods_item_asset_database.h"
+#include "game/store_day/level/level_test_fixture.h"
 
 #include <cstdint>
 #include <memory>

@@ -11,9 +11,9 @@
 #include "engine/services/localization.h"
 #include "engine/ui/ui_types.h"
 #include "foundation/foundation_types.h"
+#include "game/core/config/game_settings.h"
 #include "game/core/game_core_types.h"
-#include "game/core/game_manager.h"
-#include "game/core/game_settings.h"
+#include "game/core/manager/game_manager.h"
 #include "game/store_day/store_day_types.h"
 
 namespace Velmont::Stockvale::testing {

@@ -12,10 +12,10 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "engine/testing/world_fixture.h"
-#include "game/core/goods_item.h"
-#include "game/core/goods_item_asset_database.h"
-#include "game/store_day/draggable_item.h"
-#include "game/store_day/item_drag_receiver.h"
+#include "game/core/common/goods_item.h"
+#include "game/core/config/goods_item_asset_database.h"
+#include "game/store_day/drag/draggable_item.h"
+#include "game/store_day/drag/item_drag_receiver.h"
 
 #include <memory>
 #include <string>

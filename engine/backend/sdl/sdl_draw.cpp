@@ -13,12 +13,12 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
-#include "engine/ui/canvas.h"
-#include "engine/ui/canvas_group.h"
-#include "engine/ui/image.h"
-#include "engine/ui/mask.h"
-#include "engine/ui/sorting_layers.h"
-#include "engine/ui/text.h"
+#include "engine/ui/canvas/canvas.h"
+#include "engine/ui/canvas/canvas_group.h"
+#include "engine/ui/canvas/sorting_layers.h"
+#include "engine/ui/graphics/image.h"
+#include "engine/ui/graphics/mask.h"
+#include "engine/ui/graphics/text.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>

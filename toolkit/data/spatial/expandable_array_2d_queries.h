@@ -13,7 +13,7 @@
 //   step reaches one cell beyond the stored bounds on both sides, so a search without any candidate
 //   ends with false instead of running for ever; allowDiagonal changes nothing.
 
-#include "foundation/collection_extentions.h"
+#include "foundation/collections/collection_extentions.h"
 
 #include <algorithm>
 #include <unordered_set>

@@ -9,7 +9,7 @@
 #include "engine/runtime/static_reset.h"
 #include "engine/runtime/thread_pool.h"
 #include "engine/scene/scene_object.h"
-#include "foundation/lambda_express_helpers.h"
+#include "foundation/reflection/lambda_express_helpers.h"
 #include "toolkit/data/threading/main_thread_dispatcher.h"
 #include "toolkit/data/threading/milliseconds.h"
 

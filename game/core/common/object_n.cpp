@@ -1,0 +1,7 @@
+#include "game/core/common/object_n.h"
+
+namespace Velmont {
+
+ObjectN::~ObjectN() = default;
+
+} // namespace Velmont

@@ -1,7 +1,0 @@
-#include "game/core/object_n.h"
-
-namespace Velmont {
-
-ObjectN::~ObjectN() = default;
-
-} // namespace Velmont

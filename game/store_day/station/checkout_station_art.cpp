@@ -1,0 +1,58 @@
+#include "game/store_day/station/checkout_station_art.h"
+
+#include "engine/assets/asset_store.h"
+#include "engine/assets/sprite.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/transform.h"
+#include "game/store_day/station/bag_slots.h"
+#include "game/store_day/station/checkout_station.h"
+#include "game/store_day/station/item_receiver_bag_holder.h"
+#include "game/store_day/station/item_receiver_conveyor_belt.h"
+#include "game/store_day/station/item_receiver_price_tag_scanner.h"
+#include "game/store_day/station/item_receiver_scale.h"
+#include "game/store_day/station/item_receiver_trash_can.h"
+
+#include <string>
+
+namespace Velmont::Stockvale {
+
+namespace {
+
+using engine::Vector2;
+using engine::Vector3;
+
+// Sorting orders: the counter under the pieces (goods and bags draw above both).
+constexpr int kCounterOrder = -20;
+constexpr int kPieceOrder = -10;
+
+void AddArt(engine::Transform& parent, const std::string& picture, const Vector3& localPosition, const Vector2& size,
+            int order) {
+    const engine::Ref<engine::Sprite> sprite =
+        engine::AssetStore::Main().Load<engine::Sprite>("sprites/art/" + picture + ".png");
+    if (!sprite)
+        return; // the store has logged why
+    const engine::Ref<engine::SceneObject> art = engine::SceneObject::Create("Art", parent);
+    art->transform().SetLocalPosition(localPosition);
+    const Vector2 units = sprite->boundsSize();
+    if (units.x > 0.0f && units.y > 0.0f)
+        art->transform().SetLocalScale(Vector3(size.x / units.x, size.y / units.y, 1.0f));
+    const engine::Ref<engine::SpriteRenderer> renderer = art->AddComponent<engine::SpriteRenderer>();
+    renderer->SetSprite(sprite);
+    renderer->SetSortingOrder(order);
+}
+
+} // namespace
+
+void AddCheckoutStationArt(const CheckoutStation& station) {
+    const engine::Ref<engine::SceneObject> counter = engine::SceneObject::Create("Counter");
+    AddArt(counter->transform(), "counter", Vector3(0.0f, -0.5f, 0.0f), Vector2(14.0f, 5.0f), kCounterOrder);
+    AddArt(station.belt->transform(), "belt", Vector3(), Vector2(1.0f, 2.0f), kPieceOrder);
+    AddArt(station.scale->transform(), "scale", Vector3(), Vector2(1.0f, 1.0f), kPieceOrder);
+    AddArt(station.scanner->transform(), "scanner", Vector3(), Vector2(0.8f, 0.8f), kPieceOrder);
+    AddArt(station.trashCan->transform(), "trash_can", Vector3(), Vector2(1.0f, 1.0f), kPieceOrder);
+    AddArt(station.bagHolder->transform(), "bag_holder", Vector3(), Vector2(1.5f, 1.5f), kPieceOrder);
+    AddArt(station.bagSlots->transform(), "bag_slots", Vector3(), Vector2(2.0f, 1.0f), kPieceOrder);
+}
+
+} // namespace Velmont::Stockvale
