@@ -34,9 +34,6 @@ using engine::Ref;
 bool Active(const engine::Component& c) {
     return c.sceneObject().ActiveSelf();
 }
-bool Active(const engine::Transform& t) {
-    return t.sceneObject().ActiveSelf();
-}
 
 // Six goods: milk, bread and jam unlocked (milk and bread on shelf 0 of two slots, jam on shelf 1
 // of one slot); eggs locked but priced at the first level; cheese and tea locked above it.

@@ -137,7 +137,7 @@ TEST_F(RandomEventsTest, ScheduleIsShuffledTrimmedFromTheFrontWithTheMustHaveEve
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        Script script{{0.0f, 0.5f, 1.0f, 0.0f}};
+        Script script{{0.0f, 0.5f, 1.0f, 0.0f}, {}};
         const std::vector<EventSpawning> schedule =
             BuildEventSchedule(k.level, templates, k.count, k.mustHave, script.Generator());
         EXPECT_EQ(Names(schedule), k.order);
