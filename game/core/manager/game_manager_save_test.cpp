@@ -43,6 +43,31 @@ std::vector<std::filesystem::path> FilesIn(const std::filesystem::path& folder) 
     return files;
 }
 
+// Of the log lines that mention one of `words`, expects none when `line` is empty, else just that
+// line (or one starting with its text).
+void ExpectTheOnlyLine(const std::vector<engine::LogEntry>& entries, std::initializer_list<const char*> words,
+                       const std::optional<engine::LogEntry>& line, bool prefixOnly) {
+    std::vector<engine::LogEntry> lines;
+    for (const engine::LogEntry& entry : entries) {
+        for (const char* word : words) {
+            if (entry.text.find(word) != std::string::npos) {
+                lines.push_back(entry);
+                break;
+            }
+        }
+    }
+    if (!line.has_value()) {
+        EXPECT_TRUE(lines.empty());
+        return;
+    }
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].level, line->level);
+    if (prefixOnly)
+        EXPECT_EQ(lines[0].text.rfind(line->text, 0), 0u) << lines[0].text;
+    else
+        EXPECT_EQ(lines[0].text, line->text);
+}
+
 constexpr const char* kCannotSave = "[Velmont.Stockvale.GameManager] Cannot Save game, game is not initialized";
 
 class GameManagerSaveTest : public testing::GameManagerTest {};
@@ -198,21 +223,7 @@ TEST_F(GameManagerSaveTest, LoadingTheProgressLaysTheFileOverTheDefaults) {
 
         GameManager::LoadGameData();
 
-        std::vector<engine::LogEntry> lines;
-        for (const engine::LogEntry& entry : log().Entries()) {
-            if (entry.text.find("Game Data") != std::string::npos || entry.text.find("load game") != std::string::npos)
-                lines.push_back(entry);
-        }
-        if (!c.line.has_value()) {
-            EXPECT_TRUE(lines.empty());
-        } else {
-            ASSERT_EQ(lines.size(), 1u);
-            EXPECT_EQ(lines[0].level, c.line->level);
-            if (c.linePrefixOnly)
-                EXPECT_EQ(lines[0].text.rfind(c.line->text, 0), 0u) << lines[0].text;
-            else
-                EXPECT_EQ(lines[0].text, c.line->text);
-        }
+        ExpectTheOnlyLine(log().Entries(), {"Game Data", "load game"}, c.line, c.linePrefixOnly);
         const PlayerData& record = GameManager::GlobalPlayerData();
         EXPECT_EQ(record.PlayerDataVersion(), 2);
         EXPECT_EQ(record.TutorialLevel(), c.tutorialLevel);
@@ -296,21 +307,7 @@ TEST_F(GameManagerSaveTest, LoadingTheSettingsLaysTheFileOverTheRecordInUse) {
 
         GameManager::LoadSettings();
 
-        std::vector<engine::LogEntry> lines;
-        for (const engine::LogEntry& entry : log().Entries()) {
-            if (entry.text.find("Settings") != std::string::npos || entry.text.find("settings") != std::string::npos)
-                lines.push_back(entry);
-        }
-        if (!c.line.has_value()) {
-            EXPECT_TRUE(lines.empty());
-        } else {
-            ASSERT_EQ(lines.size(), 1u);
-            EXPECT_EQ(lines[0].level, c.line->level);
-            if (c.linePrefixOnly)
-                EXPECT_EQ(lines[0].text.rfind(c.line->text, 0), 0u) << lines[0].text;
-            else
-                EXPECT_EQ(lines[0].text, c.line->text);
-        }
+        ExpectTheOnlyLine(log().Entries(), {"Settings", "settings"}, c.line, c.linePrefixOnly);
         EXPECT_EQ(GameManager::GlobalSettingsData().SFXVolume(), c.sfx);
         EXPECT_EQ(GameManager::GlobalSettingsData().MusicVolume(), c.music);
     }
