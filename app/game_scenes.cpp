@@ -1,8 +1,8 @@
 #include "app/game_scenes.h"
 
 #include "engine/assets/asset_store.h"
-#include "engine/scene/scene_manager.h"
 #include "engine/scene/rect_transform.h"
+#include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/canvas/canvas.h"
 #include "engine/ui/canvas/canvas_scaler.h"

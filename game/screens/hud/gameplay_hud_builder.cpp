@@ -1,5 +1,6 @@
 #include "game/screens/hud/gameplay_hud_builder.h"
 
+#include "engine/assets/asset_store.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
@@ -17,7 +18,6 @@
 #include "game/screens/screen_builder.h"
 #include "game/screens/tutorials/tutorial_screens_builder.h"
 #include "game/screens/tutorials/tutorial_ui_manager.h"
-#include "engine/assets/asset_store.h"
 
 #include <string>
 
@@ -70,7 +70,8 @@ engine::Ref<CashierGameUI> BuildCashierPanel(engine::Transform& parent, bool car
             Label(button, key);
         built.keys["delete"] =
             Captioned(Button(at, "Delete", Rect(570, 150, 180, 120), target, "DeleteLastDigitalChanges"), "Del");
-        built.cardSubmitButton = Captioned(Button(at, "Submit", Rect(300, 20, 300, 110), target, "SubmitChange"), "Submit");
+        built.cardSubmitButton =
+            Captioned(Button(at, "Submit", Rect(300, 20, 300, 110), target, "SubmitChange"), "Submit");
     } else {
         const double values[] = {0.01, 0.05, 0.1, 0.25, 0.5, 1, 2, 5, 10, 20};
         const char* names[] = {"0.01", "0.05", "0.1", "0.25", "0.5", "1", "2", "5", "10", "20"};
@@ -93,7 +94,8 @@ engine::Ref<CashierGameUI> BuildCashierPanel(engine::Transform& parent, bool car
         }
         Captioned(Button(at, "Undo", Rect(20, 150, 250, 110), target, "UndoChanges"), "Undo");
         Captioned(Button(at, "Clear", Rect(325, 150, 250, 110), target, "ClearChanges"), "Clear");
-        built.billSubmitButton = Captioned(Button(at, "Submit", Rect(630, 150, 250, 110), target, "SubmitChange"), "Submit");
+        built.billSubmitButton =
+            Captioned(Button(at, "Submit", Rect(630, 150, 250, 110), target, "SubmitChange"), "Submit");
     }
     // A settled payment closes the panel.
     cashier->OnProcessChangesResult().OnTrue.AddPersistentCall(Call(panel, "SetIsShown", engine::Value(false)));
@@ -119,16 +121,18 @@ GameplayHud BuildGameplayHud(engine::Transform& canvas) {
     built.settingsButton = Captioned(Button(at, "Settings", Rect(930, 1770, 150, 150), hud, "ShowSettings"), "...");
     engine::Ref<engine::SceneObject> goal = Area(at, "MoneyGoal", Rect(0, 1700, 300, 80), true);
     built.hud->SetPanelMoneyGoal(engine::Ref<engine::Transform>(&goal->transform()));
-    built.hud->SetButtonToGameplayArea(Captioned(Button(at, "ToCheckout", Rect(0, 900, 120, 200), hud, "SwitchToGameplayArea"), "<"));
-    built.hud->SetButtonToSortArea(Captioned(Button(at, "ToSortArea", Rect(960, 900, 120, 200), hud, "SwitchToSortArea"), ">"));
+    built.hud->SetButtonToGameplayArea(
+        Captioned(Button(at, "ToCheckout", Rect(0, 900, 120, 200), hud, "SwitchToGameplayArea"), "<"));
+    built.hud->SetButtonToSortArea(
+        Captioned(Button(at, "ToSortArea", Rect(960, 900, 120, 200), hud, "SwitchToSortArea"), ">"));
     built.hud->SetWarningUI(HiddenPanel(at, "Warning", Rect(240, 1550, 600, 120), "!"));
     built.hud->SetInGameManagementUI(HiddenPanel(at, "Management", Rect(90, 300, 900, 1100)));
 
     const engine::Ref<UIBase> goalPanel = HiddenPanel(at, "Goal", Rect(140, 600, 800, 700), "Today's goal");
     built.hud->SetGoalUI(goalPanel);
-    built.goalCloseButton =
-        Captioned(Button(goalPanel->transform(), "Start", Rect(250, 50, 300, 120), hud, "SetShownGoal", engine::Value(true)),
-                  "Start");
+    built.goalCloseButton = Captioned(
+        Button(goalPanel->transform(), "Start", Rect(250, 50, 300, 120), hud, "SetShownGoal", engine::Value(true)),
+        "Start");
     built.hud->SetWinPanel(HiddenPanel(at, "Win", Rect(140, 600, 800, 700), "Day won!"));
     built.hud->SetLosePanel(HiddenPanel(at, "Lose", Rect(140, 600, 800, 700), "Day lost"));
     const engine::Ref<UIBase> finished = HiddenPanel(at, "Finished", Rect(140, 600, 800, 700), "End of the day");
@@ -152,19 +156,17 @@ GameplayHud BuildGameplayHud(engine::Transform& canvas) {
     built.hud->SetTextItemUnlock(Text(reward->transform(), "Name", Rect(0, 450, 600, 100)));
     built.hud->SetImageItemReward(
         Area(reward->transform(), "Picture", Rect(200, 200, 200, 200), true)->GetComponent<engine::Image>());
-    built.rewardContinueButton =
-        Captioned(Button(reward->transform(), "Continue", Rect(150, 30, 300, 120), hud, "SetNextReward",
-                         engine::Value(true)),
-                  "Continue");
+    built.rewardContinueButton = Captioned(
+        Button(reward->transform(), "Continue", Rect(150, 30, 300, 120), hud, "SetNextReward", engine::Value(true)),
+        "Continue");
     const engine::Ref<UIBase> available = HiddenPanel(at, "Available", Rect(240, 700, 600, 600));
     built.hud->SetAvailableUI(available);
     built.hud->SetTextAvailableItemUnlock(Text(available->transform(), "Name", Rect(0, 450, 600, 100)));
     built.hud->SetImageAvailableItemReward(
         Area(available->transform(), "Picture", Rect(200, 200, 200, 200), true)->GetComponent<engine::Image>());
-    built.availableContinueButton =
-        Captioned(Button(available->transform(), "Continue", Rect(150, 30, 300, 120), hud, "SetNextReward",
-                         engine::Value(true)),
-                  "Continue");
+    built.availableContinueButton = Captioned(
+        Button(available->transform(), "Continue", Rect(150, 30, 300, 120), hud, "SetNextReward", engine::Value(true)),
+        "Continue");
 
     built.hud->SetPanelBillCashier(BuildCashierPanel(at, false, built));
     built.hud->SetPanelCardCashier(BuildCashierPanel(at, true, built));
@@ -189,8 +191,9 @@ GameplayHud BuildGameplayHud(engine::Transform& canvas) {
     // Clear: the screen's card says what to do, and the counter stays in sight around it.
     tutorials->GetComponent<engine::Image>()->SetColor(engine::Color(0.0f, 0.0f, 0.0f, 0.0f));
     built.tutorials->SetDestroyAssetTimeOut(1.0f);
-    built.tutorialCloseButton = Captioned(
-        Button(tutorials->transform(), "Close", Rect(340, 300, 400, 140), built.tutorials, "DestroyTutorial"), "Got it");
+    built.tutorialCloseButton =
+        Captioned(Button(tutorials->transform(), "Close", Rect(340, 300, 400, 140), built.tutorials, "DestroyTutorial"),
+                  "Got it");
     return built;
 }
 
