@@ -10,6 +10,7 @@
 #include "engine/ui/events/graphic_raycaster.h"
 #include "game/core/config/game_settings.h"
 #include "game/core/manager/game_manager.h"
+#include "game/store_day/minigames/mini_game_templates.h"
 
 #include <string>
 
@@ -46,6 +47,8 @@ engine::Transform& AddScreenCanvas() {
 }
 
 void RegisterGameScenes() {
+    // Before the first scene: the level database names the random events' templates.
+    RegisterEventTemplates(engine::AssetStore::Main());
     engine::SceneManager::AddSceneBuilder(std::string(kPreloaderScene), &BuildPreloaderScene);
     engine::SceneManager::AddSceneBuilder(std::string(GameManager::kMainMenuScene), &BuildMainMenuScene);
     engine::SceneManager::AddSceneBuilder(std::string(GameManager::kGameplayScene), &BuildGameplayScene);

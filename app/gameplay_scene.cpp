@@ -15,8 +15,11 @@
 #include "game/screens/screen_builder.h"
 #include "game/store_day/customers/customer.h"
 #include "game/store_day/drag/item_mover.h"
+#include "game/store_day/events/fire_event.h"
+#include "game/store_day/events/map_object.h"
 #include "game/store_day/level/game_level.h"
 #include "game/store_day/level/store_day_level.h"
+#include "game/store_day/minigames/mini_game_templates.h"
 #include "game/store_day/station/checkout_station.h"
 #include "game/store_day/station/checkout_station_art.h"
 
@@ -60,6 +63,20 @@ void AddCustomerOverhead(const Ref<Customer>& customer) {
     ui->SetSliderCustomerSatisfaction(satisfaction->AddComponent<engine::Slider>());
 }
 
+// The fire event's pieces at the counter: the spots where fires break out and the extinguisher.
+void AddFireEventPieces() {
+    const engine::Vector3 spots[] = {{-5.0f, -2.0f, 0.0f}, {3.0f, -2.2f, 0.0f}, {5.5f, 0.8f, 0.0f}};
+    for (const engine::Vector3& at : spots) {
+        const Ref<SceneObject> spot = SceneObject::Create("Fire Spot");
+        spot->transform().SetPosition(at);
+        const Ref<MapObject> point = spot->AddComponent<MapObject>();
+        point->SetEvents(SupportEvents::Fire);
+        point->SetIsInPlayArea(true);
+    }
+    const Ref<DraggableFireExtinguisher> extinguisher = BuildFireExtinguisher(engine::Vector3(-6.2f, 1.2f, 0.0f));
+    AddPlaceholderArt(extinguisher->transform(), "extinguisher", engine::Vector2(0.5f, 0.8f), 0);
+}
+
 } // namespace
 
 void BuildGameplayScene(engine::Scene scene) {
@@ -73,6 +90,7 @@ void BuildGameplayScene(engine::Scene scene) {
         AddCustomerOverhead(customer);
     }
 
+    AddFireEventPieces();
     engine::Transform& column = AddScreenCanvas();
     const GameplayHud hud = BuildGameplayHud(column);
     BuildLoadingPanel(column);

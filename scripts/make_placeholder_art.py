@@ -154,6 +154,23 @@ def packed(name, w, h, fill, text, shape="rect"):
     return name, p
 
 
+def fire():
+    p = Picture(96, 96)
+    p.ellipse(48, 60, 38, 34, (240, 90, 30, 255))
+    p.ellipse(48, 66, 22, 22, (255, 210, 60, 255), outline=(255, 210, 60, 255))
+    p.ellipse(48, 28, 14, 22, (240, 90, 30, 255))
+    p.label("FIRE", 64, 3)
+    return "fire", p
+
+
+def extinguisher():
+    p = Picture(64, 128)
+    p.rect(14, 28, 50, 124, (210, 40, 40, 255))
+    p.rect(24, 8, 40, 30, (60, 60, 60, 255))
+    p.label("EXT", 76, 3, (250, 250, 250, 255))
+    return "extinguisher", p
+
+
 def hand():
     p = Picture(96, 96)
     p.rect(30, 6, 52, 60, (250, 220, 190, 255))
@@ -251,6 +268,8 @@ def main():
         box("icon_check", 64, 64, (120, 220, 120, 255), "+", 5, "ellipse"),
         box("icon_warning", 64, 64, (250, 200, 60, 255), "!", 6),
         hand(),
+        fire(),
+        extinguisher(),
     ]
     os.makedirs(OUT, exist_ok=True)
     for name, picture in pictures:

@@ -64,6 +64,10 @@ void AddBagArt(const engine::Ref<DraggableBag>& bag, const char* sprite) {
 
 } // namespace
 
+void AddPlaceholderArt(engine::Transform& parent, const std::string& picture, const Vector2& size, int order) {
+    AddArt(parent, "sprites/art/" + picture + ".png", Vector3(), size, order);
+}
+
 void AddCustomerArt(const engine::Ref<Customer>& customer) {
     AddArt(customer->transform(), "customer_1", Vector3(0.0f, 0.1f, 0.0f), Vector2(1.0f, 1.5f), kCustomerOrder);
 }
