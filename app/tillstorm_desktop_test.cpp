@@ -236,3 +236,34 @@ TEST_F(TillstormDesktopTest, ThePictureTutorialShowsOverTheFirstDayUntilClosed) 
     EXPECT_FALSE(Near(AtLayout(closed, 150.0f, 1450.0f), 0.96f, 0.94f, 0.88f));
     EXPECT_FALSE(Near(AtLayout(closed, 360.0f, 330.0f), kControl[0], kControl[1], kControl[2]));
 }
+
+TEST_F(TillstormDesktopTest, TheSettingsPanelOpensOverTheDayWithItsToggles) {
+    // After the first day's tutorial, the HUD's settings button (930, 1770, 150 x 150) opens the
+    // panel; its close button lies at the same place.
+    const int code = Run("3 scene Gameplay\n"
+                         "130 down 640 581\n"
+                         "132 up 640 581\n"
+                         "230 down 640 581\n"
+                         "232 up 640 581\n"
+                         "250 shot day\n"
+                         "251 move 814 28\n"
+                         "252 down 814 28\n"
+                         "254 up 814 28\n"
+                         "260 shot settings\n"
+                         "261 down 814 28\n"
+                         "263 up 814 28\n"
+                         "270 shot settings_closed\n"
+                         "271 quit\n");
+    ASSERT_EQ(code, 0) << "see " << (_shots / "output.log");
+    // The music toggle (390, 1300, 300 x 100) is on (the volume starts above 0): its check mark
+    // shows in the middle; around it the toggle's own colour.
+    const engine::PictureData settings = Shot("settings");
+    EXPECT_TRUE(Near(AtLayout(settings, 540.0f, 1350.0f), 0.95f, 0.85f, 0.3f));
+    EXPECT_TRUE(Near(AtLayout(settings, 400.0f, 1310.0f), kControl[0], kControl[1], kControl[2]));
+    // The panel's backdrop darkens the counter below the toggles; closed, the counter is as before.
+    const Rgb before = AtLayout(Shot("day"), 100.0f, 700.0f);
+    const Rgb under = AtLayout(settings, 100.0f, 700.0f);
+    EXPECT_LT(Brightness(under) + 60, Brightness(before));
+    const Rgb after = AtLayout(Shot("settings_closed"), 100.0f, 700.0f);
+    EXPECT_TRUE(Near(after, before.r / 255.0f, before.g / 255.0f, before.b / 255.0f));
+}

@@ -1,6 +1,7 @@
 #include "game/screens/hud/gameplay_hud_builder.h"
 
 #include "engine/assets/asset_store.h"
+#include "engine/assets/sprite.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
@@ -11,6 +12,7 @@
 #include "engine/ui/widgets/slider.h"
 #include "game/core/ui/ui_base.h"
 #include "game/screens/hud/cashier_game_ui.h"
+#include "game/screens/hud/game_data_display.h"
 #include "game/screens/hud/gameplay_ui.h"
 #include "game/screens/hud/money_display.h"
 #include "game/screens/inventory/inventory_ui.h"
@@ -114,6 +116,7 @@ GameplayHud BuildGameplayHud(engine::Transform& canvas) {
     built.hud->TutorialLevelString().SetDefaultText("Training {0}/{1}");
 
     built.hud->SetTextLevel(Text(at, "Level", Rect(340, 1800, 400, 100)));
+    ValueLine<ResourceDisplay>(at, "Coins", Rect(0, 1800, 330, 100), "Coins {0}")->SetLabel(PlayerDataResources::Coin);
     engine::Ref<engine::SceneObject> timerArea = Area(at, "TimerArea", Rect(340, 1700, 400, 80));
     built.hud->SetTimerArea(timerArea->GetComponent<engine::RectTransform>());
     built.hud->SetTimerPanel(timerArea->GetComponent<engine::RectTransform>());
@@ -145,9 +148,24 @@ GameplayHud BuildGameplayHud(engine::Transform& canvas) {
     built.homeButton =
         Captioned(Button(finished->transform(), "Home", Rect(450, 50, 300, 120), built.winLose, "BackHome"), "Home");
     built.winLose->SetButtonBackToHome(built.homeButton);
+    // The day's figures.
+    const struct {
+        const char* name;
+        GameLevelDataLabel label;
+        const char* format;
+    } figures[] = {{"Customers", GameLevelDataLabel::StageCustomerCount, "Customers {0}"},
+                   {"Income", GameLevelDataLabel::StageGrossIncome, "Income {0}"},
+                   {"Profit", GameLevelDataLabel::StageTotalProfit, "Profit {0}"}};
+    for (int i = 0; i < 3; ++i)
+        ValueLine<GameDataDisplay>(finished->transform(), figures[i].name, Rect(50, 360.0f - i * 70.0f, 700, 60),
+                                   figures[i].format)
+            ->SetLabel(figures[i].label);
+    const engine::Ref<engine::Sprite> starArt = Art("icon_star");
     for (int i = 0; i < 3; ++i) {
         engine::Ref<engine::SceneObject> star =
             Area(finished->transform(), "Star", Rect(150.0f + i * 200.0f, 450, 100, 100), true);
+        if (starArt)
+            star->GetComponent<engine::Image>()->SetSprite(starArt);
         built.winLose->ListStars().push_back(engine::Ref<engine::Transform>(&star->transform()));
     }
 

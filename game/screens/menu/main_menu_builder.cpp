@@ -24,14 +24,11 @@ using namespace ScreenBuilder;
 
 namespace {
 
-// A saved resource of the player as a line of text, "format" around its value.
+// A saved resource of the player as a line of text, `format` around its value.
 Ref<ResourceDisplay> Resource(engine::Transform& parent, const std::string& name, const Rect& pixels,
                               PlayerDataResources label, const std::string& format) {
-    const Ref<engine::TextGraphic> text = Text(parent, name, pixels);
-    const Ref<ResourceDisplay> display = text->sceneObject().AddComponent<ResourceDisplay>();
-    display->SetText(text->sceneObject().GetComponent<engine::Text>());
+    const Ref<ResourceDisplay> display = ValueLine<ResourceDisplay>(parent, name, pixels, format);
     display->SetLabel(label);
-    display->DisplayFormat().SetDefaultText(format);
     return display;
 }
 
