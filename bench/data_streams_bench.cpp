@@ -1,6 +1,7 @@
 // Bulk byte-stream writes (runs of bytes into an array backing) against memcpy of the same runs into
 // the same buffer, in one run. "throughput_ratio" is memcpy's time over ours (1.0 = as fast).
-// Also a run of int32 values written one Serialize call each, for scale.
+// The "Held" form writes the same runs as one record under the stream's own lock (Hold), so each
+// call re-enters the lock. Also a run of int32 values written one Serialize call each, for scale.
 #include "toolkit/data/streams/tq_byte_stream.h"
 
 #include <benchmark/benchmark.h>
@@ -15,7 +16,7 @@ namespace {
 using Kestrov::Utilities::BytesUtils::TqByteStream;
 using Clock = std::chrono::steady_clock;
 
-void BM_BulkWritesVsMemcpy(benchmark::State& state) {
+void BulkWritesVsMemcpy(benchmark::State& state, bool held) {
     const auto block = static_cast<std::size_t>(state.range(0));
     constexpr std::size_t kTotal = 1 << 20;
     std::vector<std::uint8_t> source(block, 0x5A);
@@ -26,8 +27,13 @@ void BM_BulkWritesVsMemcpy(benchmark::State& state) {
         auto start = Clock::now();
         stream.setWriting(false);
         stream.setWriting(true);
-        for (std::size_t at = 0; at + block <= kTotal; at += block)
-            stream.Serialize(std::span<std::uint8_t>(source));
+        {
+            std::unique_lock<Kestrov::Utilities::Threading::ReentrantLock> hold;
+            if (held)
+                hold = stream.Hold();
+            for (std::size_t at = 0; at + block <= kTotal; at += block)
+                stream.Serialize(std::span<std::uint8_t>(source));
+        }
         benchmark::ClobberMemory();
         auto middle = Clock::now();
         for (std::size_t at = 0; at + block <= kTotal; at += block)
@@ -41,7 +47,15 @@ void BM_BulkWritesVsMemcpy(benchmark::State& state) {
     state.counters["throughput_ratio"] = theirs / ours;
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kTotal * 2));
 }
+void BM_BulkWritesVsMemcpy(benchmark::State& state) {
+    BulkWritesVsMemcpy(state, false);
+}
 BENCHMARK(BM_BulkWritesVsMemcpy)->Arg(256)->Arg(4096)->Arg(65536)->UseManualTime();
+
+void BM_HeldBulkWritesVsMemcpy(benchmark::State& state) {
+    BulkWritesVsMemcpy(state, true);
+}
+BENCHMARK(BM_HeldBulkWritesVsMemcpy)->Arg(256)->Arg(4096)->UseManualTime();
 
 void BM_Int32WritesVsMemcpy(benchmark::State& state) {
     constexpr std::size_t kValues = 1 << 16;

@@ -21,6 +21,7 @@
 #include "toolkit/data/spatial/array_2d.h"
 #include "toolkit/data/spatial/cell_map.h"
 #include "toolkit/data/spatial/indices_2d.h"
+#include "toolkit/data/threading/reentrant_lock.h"
 
 #include <cstdint>
 #include <functional>
@@ -333,7 +334,7 @@ public:
                                 std::int32_t maxSizeY = -1, bool allowDiagonal = false) const;
 
 protected:
-    using Lock = std::lock_guard<std::recursive_mutex>;
+    using Lock = std::lock_guard<Kestrov::Utilities::Threading::ReentrantLock>;
 
     virtual bool CanBeDiscarded(const T& value) const {
         if constexpr (
@@ -350,7 +351,7 @@ protected:
         Lock lock(_syncRoot);
         _highestIndicesAbs = value;
     }
-    std::recursive_mutex& SyncRoot() const noexcept { return _syncRoot; }
+    Kestrov::Utilities::Threading::ReentrantLock& SyncRoot() const noexcept { return _syncRoot; }
 
 private:
     static const ValueMatch& AcceptAll() {
@@ -367,7 +368,7 @@ private:
     detail::CellMap<T> _dictArray;
     Indices2D _lowestIndicesAbs;
     Indices2D _highestIndicesAbs;
-    mutable std::recursive_mutex _syncRoot;
+    mutable Kestrov::Utilities::Threading::ReentrantLock _syncRoot;
 };
 
 } // namespace Kestrov::CoreExtension::ExpandableCollection

@@ -1,14 +1,19 @@
 #pragma once
-// A reentrant lock for short critical sections: taking it uncontended is one compare-exchange and
-// releasing it one store, where std::recursive_mutex costs two atomic read-modify-writes and a call
-// into the thread library. Contended, it spins briefly, then yields its time slice.
+// A reentrant lock for short critical sections, used in place of std::recursive_mutex by the byte
+// stream and the sparse grid, whose calls are each a few nanoseconds of work: taking it uncontended
+// is one compare-exchange and releasing it one store (std::recursive_mutex: two atomic
+// read-modify-writes and calls into the thread library), and re-entering it is a plain load, so a
+// caller holding it across many calls pays no atomic exchange per call. bench/ shows the difference.
+// Contended, it spins briefly, then yields its time slice, then sleeps in short steps, so a waiter
+// behind a long hold (a flood search running its predicates under the grid's lock) does not burn a core.
 // Meets the Lockable requirements (std::lock_guard, std::unique_lock).
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <thread>
 
-namespace Kestrov::Utilities::BytesUtils {
+namespace Kestrov::Utilities::Threading {
 
 class ReentrantLock {
 public:
@@ -18,12 +23,14 @@ public:
             ++_depth;
             return;
         }
-        for (int tries = 0;; ++tries) {
+        for (int tries = 0;; tries += tries < 4096 ? 1 : 0) {
             std::uintptr_t expected = 0;
             if (_owner.load(std::memory_order_relaxed) == 0 &&
                 _owner.compare_exchange_weak(expected, self, std::memory_order_acquire, std::memory_order_relaxed))
                 break;
-            if (tries >= 64)
+            if (tries >= 4096)
+                std::this_thread::sleep_for(std::chrono::microseconds(50));
+            else if (tries >= 64)
                 std::this_thread::yield();
         }
         _depth = 1;
@@ -45,4 +52,4 @@ private:
     std::uint32_t _depth = 0; // touched only by the owner
 };
 
-} // namespace Kestrov::Utilities::BytesUtils
+} // namespace Kestrov::Utilities::Threading
