@@ -1,15 +1,21 @@
 // Bulk byte-stream writes (runs of bytes into an array backing) against memcpy of the same runs into
 // the same buffer, in one run. "throughput_ratio" is memcpy's time over ours (1.0 = as fast).
 // The "Held" form writes the same runs as one record under the stream's own lock (Hold), so each
-// call re-enters the lock. Also a run of int32 values written one Serialize call each, for scale.
+// call re-enters the lock. Also a run of int32 values written one Serialize call each, for scale, and
+// the stream's lock against std::recursive_mutex around the same 256-byte copy ("ratio" = ours /
+// std::recursive_mutex in time; below 1 = faster).
 #include "toolkit/data/streams/tq_byte_stream.h"
+#include "toolkit/data/threading/reentrant_lock.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <mutex>
 #include <vector>
+
+#include "bench/bench_ratio.h"
 
 namespace {
 
@@ -83,5 +89,23 @@ void BM_Int32WritesVsMemcpy(benchmark::State& state) {
     state.counters["throughput_ratio"] = theirs / ours;
 }
 BENCHMARK(BM_Int32WritesVsMemcpy)->UseManualTime();
+
+void BM_ReentrantLockVsRecursiveMutex(benchmark::State& state) {
+    constexpr std::size_t kRun = 256, kRuns = 4096;
+    std::vector<std::uint8_t> source(kRun, 0x5A);
+    std::vector<std::uint8_t> target(kRun * kRuns);
+    Kestrov::Utilities::Threading::ReentrantLock ours;
+    std::recursive_mutex theirs;
+    const auto copies = [&](auto& lock) {
+        for (std::size_t at = 0; at < target.size(); at += kRun) {
+            std::lock_guard guard(lock);
+            std::memcpy(target.data() + at, source.data(), kRun);
+        }
+        benchmark::ClobberMemory();
+    };
+    bench::CompareEachIteration(
+        state, "std::recursive_mutex", [&] { copies(ours); }, [&] { copies(theirs); });
+}
+BENCHMARK(BM_ReentrantLockVsRecursiveMutex);
 
 } // namespace

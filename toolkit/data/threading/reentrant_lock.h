@@ -3,7 +3,8 @@
 // stream and the sparse grid, whose calls are each a few nanoseconds of work: taking it uncontended
 // is one compare-exchange and releasing it one store (std::recursive_mutex: two atomic
 // read-modify-writes and calls into the thread library), and re-entering it is a plain load, so a
-// caller holding it across many calls pays no atomic exchange per call. bench/ shows the difference.
+// caller holding it across many calls pays no atomic exchange per call (data_streams_bench compares the
+// two).
 // Contended, it spins briefly, then yields its time slice, then sleeps in short steps, so a waiter
 // behind a long hold (a flood search running its predicates under the grid's lock) does not burn a core.
 // Meets the Lockable requirements (std::lock_guard, std::unique_lock).
