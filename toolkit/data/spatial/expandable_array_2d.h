@@ -21,7 +21,6 @@
 #include "toolkit/data/spatial/array_2d.h"
 #include "toolkit/data/spatial/cell_map.h"
 #include "toolkit/data/spatial/indices_2d.h"
-#include "toolkit/data/threading/reentrant_lock.h"
 
 #include <cstdint>
 #include <functional>
@@ -334,7 +333,7 @@ public:
                                 std::int32_t maxSizeY = -1, bool allowDiagonal = false) const;
 
 protected:
-    using Lock = std::lock_guard<Kestrov::Utilities::Threading::ReentrantLock>;
+    using Lock = std::lock_guard<std::recursive_mutex>;
 
     virtual bool CanBeDiscarded(const T& value) const {
         if constexpr (
@@ -351,7 +350,7 @@ protected:
         Lock lock(_syncRoot);
         _highestIndicesAbs = value;
     }
-    Kestrov::Utilities::Threading::ReentrantLock& SyncRoot() const noexcept { return _syncRoot; }
+    std::recursive_mutex& SyncRoot() const noexcept { return _syncRoot; }
 
 private:
     static const ValueMatch& AcceptAll() {
@@ -368,7 +367,7 @@ private:
     detail::CellMap<T> _dictArray;
     Indices2D _lowestIndicesAbs;
     Indices2D _highestIndicesAbs;
-    mutable Kestrov::Utilities::Threading::ReentrantLock _syncRoot;
+    mutable std::recursive_mutex _syncRoot;
 };
 
 } // namespace Kestrov::CoreExtension::ExpandableCollection

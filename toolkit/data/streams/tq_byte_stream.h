@@ -14,16 +14,12 @@
 // - The cursor advances by the value's width also in neither mode, wrapping as a 32-bit counter; a
 //   negative cursor then fails the region check instead of indexing before the backing.
 // - Serialize of a byte span moves a run of bytes in one copy (the bulk path).
-// - Hold gives the caller the stream's own lock for a record of several calls: no other thread's call
-//   lands between them, and each call inside re-enters the lock without an atomic exchange (the
-//   exchange, not the copy, dominates a short run).
 
 #include "engine/math/quaternion.h"
 #include "engine/math/vector2.h"
 #include "engine/math/vector3.h"
 #include "engine/math/vector4.h"
 #include "engine/math/vector_int.h"
-#include "toolkit/data/threading/reentrant_lock.h"
 
 #include <atomic>
 #include <cstdint>
@@ -70,10 +66,6 @@ public:
     void Serialize(engine::Vector4& value);
     void Serialize(std::span<std::uint8_t> bytes);
 
-    [[nodiscard]] std::unique_lock<Threading::ReentrantLock> Hold() const {
-        return std::unique_lock<Threading::ReentrantLock>(_syncRoot);
-    }
-
 private:
     template <class T>
     void SerializeNumber(T& value, bool bigEndian);
@@ -90,7 +82,7 @@ private:
     std::atomic<bool> _isWriting{false};
     bool _alwaysBigEndian = true;
     std::uint8_t _buffer[8] = {};
-    mutable Threading::ReentrantLock _syncRoot;
+    mutable std::recursive_mutex _syncRoot;
 };
 
 } // namespace Kestrov::Utilities::BytesUtils

@@ -219,44 +219,4 @@ TEST(TqByteStreamTest, SharedStreamKeepsEachCallWholeAcrossThreads) {
     EXPECT_EQ(perThread, (std::array<int, kThreads>{kRecords, kRecords, kRecords, kRecords}));
 }
 
-// A record of several calls made under Hold: no other thread's call lands inside it.
-TEST(TqByteStreamTest, HeldRecordOfSeveralCallsStaysWholeAcrossThreads) {
-    constexpr int kThreads = 4;
-    constexpr int kRecords = 1000;
-    Bytes list;
-    TqByteStream s(list);
-    s.setWriting(true);
-    std::vector<std::thread> threads;
-    for (int t = 0; t < kThreads; ++t) {
-        threads.emplace_back([&s, t] {
-            for (int i = 0; i < kRecords; ++i) {
-                const auto hold = s.Hold();
-                std::uint8_t tag = static_cast<std::uint8_t>(t);
-                std::int32_t value = t * 1000 + i;
-                std::uint8_t bytes[3] = {tag, tag, tag};
-                s.Serialize(tag);
-                s.Serialize(value);
-                s.Serialize(std::span<std::uint8_t>(bytes));
-            }
-        });
-    }
-    for (auto& thread : threads)
-        thread.join();
-    ASSERT_EQ(list.size(), std::size_t{kThreads * kRecords * 8});
-    std::array<int, kThreads> next{};
-    s.setReading(true);
-    for (int r = 0; r < kThreads * kRecords; ++r) {
-        std::uint8_t tag = 0;
-        std::int32_t value = 0;
-        std::uint8_t bytes[3] = {};
-        s.Serialize(tag);
-        s.Serialize(value);
-        s.Serialize(std::span<std::uint8_t>(bytes));
-        ASSERT_LT(tag, kThreads);
-        // Each thread's records appear whole and in its own order.
-        ASSERT_EQ(value, tag * 1000 + next[tag]++) << "record " << r;
-        ASSERT_TRUE(bytes[0] == tag && bytes[1] == tag && bytes[2] == tag) << "record " << r << " is interleaved";
-    }
-}
-
 } // namespace
