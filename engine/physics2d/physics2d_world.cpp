@@ -377,6 +377,7 @@ void Physics2DWorld::CreateBody(BodyRecord2D& record) {
     def.userData.pointer = reinterpret_cast<std::uintptr_t>(&record);
     record.body = _world.CreateBody(&def);
     record.lastPose = pose;
+    record.placed = ++_placementClock;
     record.appliedType = static_cast<int>(c._bodyType);
     record.massDirty = true;
 }
@@ -449,17 +450,29 @@ void Physics2DWorld::WritePose(BodyRecord2D& record) {
         transform.SetPosition(Vector3(p.x, p.y, transform.position().z));
     if (angle != record.lastPose.angle)
         transform.SetRotation(PlanarRotation(angle));
-    record.lastPose = ReadPose(transform);
+    record.lastPose = TransformPose(record);
+    record.placed = ++_placementClock;
+}
+
+Pose2D Physics2DWorld::TransformPose(BodyRecord2D& record) const {
+    const Transform& transform = record.component->transform();
+    const std::uint64_t stamp = transform.hierarchyChangeStamp();
+    if (stamp != record.readStamp) {
+        record.readPose = ReadPose(transform);
+        record.readStamp = stamp;
+    }
+    return record.readPose;
 }
 
 void Physics2DWorld::SyncBody(BodyRecord2D& record) {
     if (record.body == nullptr)
         CreateBody(record);
     ApplyBodySettings(record);
-    const Pose2D pose = ReadPose(record.component->transform());
+    const Pose2D pose = TransformPose(record);
     if (pose == record.lastPose || !IsFinite(pose))
         return;
     record.body->SetTransform(b2Vec2(pose.x, pose.y), pose.angle);
+    record.placed = ++_placementClock;
     // A sleeping body would not see the contacts of its new place.
     if (record.body->GetType() != b2_staticBody)
         record.body->SetAwake(true);
@@ -590,6 +603,13 @@ void Physics2DWorld::SyncCollider(ColliderRecord2D& record) {
     const Collider2D& collider = *record.component;
     BodyRecord2D* owner = OwnerOf(record);
     const Transform& transform = collider.transform();
+    const ColliderRecord2D::Seen seen{owner, transform.hierarchyChangeStamp(), collider._shapeVersion,
+                                      owner != nullptr ? owner->lastPose : Pose2D{}};
+    // Nothing the outline or the lone pose is made from changed (a NaN pose never compares equal).
+    if (record.hasBuilt && record.seen.transformStamp == seen.transformStamp && record.seen.owner == owner &&
+        record.seen.shapeVersion == seen.shapeVersion && record.seen.ownerPose == seen.ownerPose)
+        return;
+    record.seen = seen;
     const Transform* frameTransform = owner != nullptr ? &owner->component->transform() : &transform;
     const Pose2D frame = owner != nullptr ? owner->lastPose : ReadPose(transform);
 
@@ -641,10 +661,12 @@ void Physics2DWorld::SyncCollider(ColliderRecord2D& record) {
         if (owner != nullptr)
             owner->massDirty = true;
         BuildFixtures(record, mapped, trigger);
+        record.placed = ++_placementClock;
     }
     if (owner == nullptr && frame != record.lonePose && IsFinite(frame)) {
         record.lone->SetTransform(b2Vec2(frame.x, frame.y), frame.angle);
         record.lonePose = frame;
+        record.placed = ++_placementClock;
     }
 }
 
@@ -774,7 +796,7 @@ void Physics2DWorld::FindContacts() {
                     const auto it = _contacts.lower_bound(key);
                     if (it != _contacts.end() && it->first == key && it->second.found == _step)
                         return;
-                    if (!FixturesOverlap(*fixture, candidate))
+                    if (!Overlap(*fixture, self, candidate, *other))
                         return;
                     if (id < otherId) {
                         MarkFound(it, key, self, *other);
@@ -816,6 +838,26 @@ void Physics2DWorld::FindContacts() {
         if (pair.injected)
             pair.found = _step;
     }
+    PruneOverlapMemos();
+}
+
+bool Physics2DWorld::Overlap(const b2Fixture& a, const ColliderRecord2D& ra, const b2Fixture& b,
+                             const ColliderRecord2D& rb) {
+    OverlapMemo2D& memo = _overlaps[{&a, &b}];
+    memo.used = _step;
+    if (memo.tested == 0 || ra.Placed() > memo.tested || rb.Placed() > memo.tested) {
+        memo.overlap = FixturesOverlap(a, b);
+        memo.tested = _placementClock;
+    }
+    return memo.overlap;
+}
+
+void Physics2DWorld::PruneOverlapMemos() {
+    // Now and then, the pairs the sweep no longer meets.
+    constexpr std::uint64_t kKeep = 64;
+    if (_step % kKeep != 0)
+        return;
+    std::erase_if(_overlaps, [this](const auto& entry) { return entry.second.used + kKeep <= _step; });
 }
 
 void Physics2DWorld::Dispatch() {
