@@ -76,25 +76,32 @@ TEST_F(TriggerContactTest, ChangesAfterQuietStepsAreSeen) {
         std::vector<std::string> log;
     };
     const Case cases[] = {
-        {"receiver grown", [](TriggerContactTest& t) { t._receiverCollider->SetSize(Vector2(2.0f, 1.0f)); },
+        {"receiver grown",
+         [](TriggerContactTest& t) { t._receiverCollider->SetSize(Vector2(2.0f, 1.0f)); },
          {"Item enter Receiver", "Receiver enter Item"}},
-        {"receiver shrunk", [](TriggerContactTest& t) { t._receiverCollider->SetSize(Vector2(1.0f, 1.0f)); },
+        {"receiver shrunk",
+         [](TriggerContactTest& t) { t._receiverCollider->SetSize(Vector2(1.0f, 1.0f)); },
          {"Item exit Receiver", "Receiver exit Item"}},
-        {"receiver's parent moved", [](TriggerContactTest& t) {
-             t._receiver->transform().parent()->SetPosition(Vector3(0.5f, 0.0f, 0.0f));
-         },
+        {"receiver's parent moved",
+         [](TriggerContactTest& t) { t._receiver->transform().parent()->SetPosition(Vector3(0.5f, 0.0f, 0.0f)); },
          {"Item enter Receiver", "Receiver enter Item"}},
-        {"item no trigger", [](TriggerContactTest& t) { t._itemCollider->SetIsTrigger(false); },
+        {"item no trigger",
+         [](TriggerContactTest& t) { t._itemCollider->SetIsTrigger(false); },
          {"Item exit Receiver", "Receiver exit Item"}},
-        {"item a trigger again", [](TriggerContactTest& t) { t._itemCollider->SetIsTrigger(true); },
+        {"item a trigger again",
+         [](TriggerContactTest& t) { t._itemCollider->SetIsTrigger(true); },
          {"Item enter Receiver", "Receiver enter Item"}},
-        {"body moved away", [](TriggerContactTest& t) { t._body->SetPosition(Vector2(3.0f, 0.0f)); },
+        {"body moved away",
+         [](TriggerContactTest& t) { t._body->SetPosition(Vector2(3.0f, 0.0f)); },
          {"Item exit Receiver", "Receiver exit Item"}},
-        {"item's offset back over it", [](TriggerContactTest& t) { t._itemCollider->SetOffset(Vector2(-2.0f, 0.0f)); },
+        {"item's offset back over it",
+         [](TriggerContactTest& t) { t._itemCollider->SetOffset(Vector2(-2.0f, 0.0f)); },
          {"Item enter Receiver", "Receiver enter Item"}},
-        {"body not simulated", [](TriggerContactTest& t) { t._body->SetSimulated(false); },
+        {"body not simulated",
+         [](TriggerContactTest& t) { t._body->SetSimulated(false); },
          {"Item exit Receiver", "Receiver exit Item"}},
-        {"body simulated", [](TriggerContactTest& t) { t._body->SetSimulated(true); },
+        {"body simulated",
+         [](TriggerContactTest& t) { t._body->SetSimulated(true); },
          {"Item enter Receiver", "Receiver enter Item"}},
     };
     for (const Case& c : cases) {
@@ -106,6 +113,21 @@ TEST_F(TriggerContactTest, ChangesAfterQuietStepsAreSeen) {
         Step();
         EXPECT_EQ(TakeLog(), c.log);
     }
+    // A collider that comes or goes in a quiet spell is met, or no longer met, by the trigger.
+    for (int i = 0; i < 3; ++i)
+        Step();
+    TakeLog();
+    const Ref<SceneObject> newcomer = Make("Newcomer", 1.5f, 0.0f); // over the item's outline
+    newcomer->AddComponent<BoxCollider2D>();
+    Step();
+    EXPECT_EQ(TakeLog(), (std::vector<std::string>{"Item enter Newcomer", "Newcomer enter Item", "Item stay Receiver",
+                                                   "Receiver stay Item"}));
+    Step();
+    TakeLog();
+    Object::DestroyImmediate(newcomer.TryGet());
+    EXPECT_THAT(TakeLog(), ::testing::Contains("Item exit Newcomer")) << "its exits ran as it went";
+    Step();
+    EXPECT_EQ(TakeLog(), (std::vector<std::string>{"Item stay Receiver", "Receiver stay Item"}));
 }
 
 TEST_F(TriggerContactTest, TwoStaticCollidersNeverTouch) {

@@ -323,8 +323,10 @@ void Physics2DWorld::UnregisterBody(Rigidbody2D& body) {
         collider->owner = nullptr;
         collider->hasBuilt = false;
     }
-    if (record->body != nullptr)
+    if (record->body != nullptr) {
         _world.DestroyBody(record->body);
+        ++_placementClock;
+    }
     if (!ids.empty())
         EndContactsWhere([&ids](const PairKey& key) { return ids.contains(key.low) || ids.contains(key.high); });
 }
@@ -349,8 +351,10 @@ void Physics2DWorld::UnregisterCollider(Collider2D& collider) {
     record->component = nullptr;
     // Box2D objects go before the exit callbacks, which may free the collider's body.
     DestroyFixtures(*record);
-    if (record->lone != nullptr)
+    if (record->lone != nullptr) {
         _world.DestroyBody(record->lone);
+        ++_placementClock;
+    }
     if (record->owner != nullptr)
         record->owner->massDirty = true;
     EndContactsWhere([id](const PairKey& key) { return key.low == id || key.high == id; });
@@ -389,6 +393,7 @@ void Physics2DWorld::ApplyBodySettings(BodyRecord2D& record) {
     const Rigidbody2D& c = *record.component;
     if (static_cast<int>(c._bodyType) != record.appliedType) {
         body->SetType(ToBox2D(c._bodyType));
+        ++_placementClock;
         record.appliedType = static_cast<int>(c._bodyType);
         record.massDirty = true;
     }
@@ -399,8 +404,10 @@ void Physics2DWorld::ApplyBodySettings(BodyRecord2D& record) {
         body->SetFixedRotation(c._freezeRotation); // resets the mass data
         record.massDirty = true;
     }
-    if (body->IsEnabled() != c._simulated)
-        body->SetEnabled(c._simulated);
+    if (body->IsEnabled() != c._simulated) {
+        body->SetEnabled(c._simulated); // its proxies leave or join the broad phase
+        ++_placementClock;
+    }
     if (record.massDirty || record.appliedMass != c._mass)
         ApplyMass(record);
 }
@@ -542,6 +549,8 @@ BodyRecord2D* Physics2DWorld::OwnerOf(ColliderRecord2D& record) const {
 void Physics2DWorld::DestroyFixtures(ColliderRecord2D& record) {
     for (b2Fixture* fixture : record.fixtures)
         fixture->GetBody()->DestroyFixture(fixture);
+    if (!record.fixtures.empty())
+        ++_placementClock;
     record.fixtures.clear();
     record.hasBuilt = false;
 }
@@ -646,6 +655,7 @@ void Physics2DWorld::SyncCollider(ColliderRecord2D& record) {
         if (owner != nullptr && record.lone != nullptr) {
             _world.DestroyBody(record.lone);
             record.lone = nullptr;
+            ++_placementClock;
         }
         if (owner == nullptr && record.lone == nullptr) {
             b2BodyDef def;
@@ -780,9 +790,16 @@ void Physics2DWorld::FindContacts() {
         b2Body* body = self.Body();
         if (!self.builtTrigger || self.fixtures.empty() || body == nullptr || !body->IsEnabled())
             continue;
+        // The broad phase answers as it did while nothing was placed, made or removed since.
+        const bool replay = self.sweep.clock == _placementClock && self.sweep.clock != 0;
+        if (!replay) {
+            self.sweep.clock = _placementClock;
+            self.sweep.candidates.clear();
+        }
+        std::size_t query = 0;
         for (b2Fixture* fixture : self.fixtures) {
-            for (int child = 0; child < fixture->GetShape()->GetChildCount(); ++child) {
-                QueryBox(_world, fixture->GetAABB(child), [&](b2Fixture& candidate) {
+            for (int child = 0; child < fixture->GetShape()->GetChildCount(); ++child, ++query) {
+                const auto report = [&](b2Fixture& candidate, std::int8_t& overlap) {
                     ColliderRecord2D* other = RecordOf(candidate);
                     b2Body* otherBody = candidate.GetBody();
                     if (other == nullptr || other == &self || otherBody == body || !otherBody->IsEnabled())
@@ -796,14 +813,28 @@ void Physics2DWorld::FindContacts() {
                     const auto it = _contacts.lower_bound(key);
                     if (it != _contacts.end() && it->first == key && it->second.found == _step)
                         return;
-                    if (!Overlap(*fixture, self, candidate, *other))
+                    // Known from an earlier step of this same placement, or tested now.
+                    if (overlap < 0)
+                        overlap = Overlap(*fixture, self, candidate, *other) ? 1 : 0;
+                    if (overlap == 0)
                         return;
                     if (id < otherId) {
                         MarkFound(it, key, self, *other);
                     } else {
                         MarkFound(it, key, *other, self);
                     }
+                };
+                if (replay) {
+                    for (SweepCandidate2D& candidate : self.sweep.candidates[query])
+                        report(*candidate.fixture, candidate.overlap);
+                    continue;
+                }
+                std::vector<SweepCandidate2D>& found = self.sweep.candidates.emplace_back();
+                QueryBox(_world, fixture->GetAABB(child), [&](b2Fixture& candidate) {
+                    found.push_back({&candidate, -1});
                 });
+                for (SweepCandidate2D& candidate : found)
+                    report(*candidate.fixture, candidate.overlap);
             }
         }
     }

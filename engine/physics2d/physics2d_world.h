@@ -86,6 +86,12 @@ struct OwnerSearch2D {
     std::uint64_t bodiesVersion = 0; // 0: never searched
 };
 
+// A fixture the broad phase gave a trigger's sweep, with the overlap once tested (-1: not yet).
+struct SweepCandidate2D {
+    b2Fixture* fixture = nullptr;
+    std::int8_t overlap = -1;
+};
+
 struct ColliderRecord2D {
     Collider2D* component = nullptr;
     BodyRecord2D* owner = nullptr; // the attached body, or null when standing alone
@@ -105,6 +111,11 @@ struct ColliderRecord2D {
         std::uint32_t shapeVersion = 0;
         Pose2D ownerPose;
     } seen;
+    // A trigger's broad-phase answers, per fixture and child, as of a reading of the placement clock.
+    struct Sweep {
+        std::uint64_t clock = 0; // 0: none kept
+        std::vector<std::vector<SweepCandidate2D>> candidates;
+    } sweep;
 
     b2Body* Body() const noexcept { return owner != nullptr ? owner->body : lone; }
     // The latest placement change of the fixtures in the world.
