@@ -516,7 +516,8 @@ TEST_F(GameplaySceneEventsTest, TheLevelDatabaseNamesEveryEventType) {
          GameManager::GetRandomEventListByLevel(std::numeric_limits<std::int32_t>::max())) {
         const Ref<GameLevelEvent> event = eventTemplate->GetComponent<GameLevelEvent>();
         ASSERT_TRUE(event.IsAlive()) << eventTemplate->name();
-        const engine::TypeInfo* type = registry.Find(typeid(*event.TryGet()));
+        const GameLevelEvent& component = *event.TryGet();
+        const engine::TypeInfo* type = registry.Find(typeid(component));
         ASSERT_NE(type, nullptr) << eventTemplate->name();
         listed.insert(type->Name());
     }
