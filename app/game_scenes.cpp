@@ -5,6 +5,7 @@
 #include "engine/scene/scene_object.h"
 #include "game/core/config/game_settings.h"
 #include "game/core/manager/game_manager.h"
+#include "game/store_day/minigames/mini_game_templates.h"
 
 #include <string>
 
@@ -20,6 +21,8 @@ void AddGameManagerObject() {
 }
 
 void RegisterGameScenes() {
+    // Before any settings load: the level database's random events name these templates.
+    AddEventTemplates(engine::AssetStore::Main());
     engine::SceneManager::AddSceneBuilder(std::string(kPreloaderScene), &BuildPreloaderScene);
     engine::SceneManager::AddSceneBuilder(std::string(GameManager::kMainMenuScene), &BuildMainMenuScene);
     engine::SceneManager::AddSceneBuilder(std::string(GameManager::kGameplayScene), &BuildGameplayScene);

@@ -23,7 +23,8 @@ void BuildGameplayScene(engine::Scene scene);
 // The game manager object every scene holds (its settings asset from the content).
 void AddGameManagerObject();
 
-// Appends the three scenes to the build list, the preloader first.
+// Appends the three scenes to the build list, the preloader first, and registers the templates the
+// content names (the random events of the level database).
 void RegisterGameScenes();
 
 } // namespace Velmont::Stockvale::App

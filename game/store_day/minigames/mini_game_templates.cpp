@@ -1,5 +1,6 @@
 #include "game/store_day/minigames/mini_game_templates.h"
 
+#include "engine/assets/asset_store.h"
 #include "engine/math/color.h"
 #include "engine/physics2d/box_collider2d.h"
 #include "engine/physics2d/rigidbody2d.h"
@@ -17,6 +18,7 @@
 #include "game/store_day/minigames/standalone_mini_game_event.h"
 #include "game/store_day/minigames/ui_electronic_puzzle.h"
 #include "game/store_day/minigames/ui_repair_scale_puzzle.h"
+#include "game/store_day/station/checkout_station.h"
 
 #include <map>
 
@@ -269,6 +271,17 @@ Ref<DraggableFireExtinguisher> BuildFireExtinguisher(const Vector3& position) {
     extinguisher->SetRigidBody2DComponent(body);
     object->SetActive(true);
     return extinguisher;
+}
+
+void AddEventTemplates(engine::AssetStore& store) {
+    const auto root = [](const auto& component) {
+        return component.IsAlive() ? Ref<SceneObject>(&component->sceneObject()) : Ref<SceneObject>();
+    };
+    store.AddTemplate(EventTemplateKeys::kFire, [root] { return root(BuildFireEventTemplate(true)); });
+    store.AddTemplate(EventTemplateKeys::kScale, [root] { return root(BuildScaleEventTemplate()); });
+    store.AddTemplate(EventTemplateKeys::kBrokenMachine, [root] { return root(BuildBrokenMachineEventTemplate()); });
+    store.AddTemplate(EventTemplateKeys::kSort,
+                      [root] { return root(BuildSortEventTemplate(CheckoutStationLayout::kSortArea)); });
 }
 
 } // namespace Velmont::Stockvale

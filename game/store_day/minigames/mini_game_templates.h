@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+class AssetStore;
+}
+
 namespace Velmont::Stockvale {
 
 class BrokenMachineMiniGameEvent;
@@ -48,5 +52,17 @@ engine::Ref<ItemReceiver_Fire> BuildFireTemplate();
 engine::Ref<FireEvent> BuildFireEventTemplate(bool inPlayArea);
 // An extinguisher at `position` (not a template: it stands at the counter all day).
 engine::Ref<DraggableFireExtinguisher> BuildFireExtinguisher(const engine::Vector3& position);
+
+// The content keys of the random-event templates, which the level database's events name.
+namespace EventTemplateKeys {
+inline constexpr const char* kFire = "templates/events/fire";
+inline constexpr const char* kScale = "templates/events/scale";
+inline constexpr const char* kBrokenMachine = "templates/events/broken_machine";
+inline constexpr const char* kSort = "templates/events/sort";
+} // namespace EventTemplateKeys
+
+// Registers every random-event template under its key (the fire in the checkout area, the sort board
+// in the station's sort area).
+void AddEventTemplates(engine::AssetStore& store);
 
 } // namespace Velmont::Stockvale
