@@ -191,27 +191,12 @@ std::uint32_t DataDocument::AddText(std::string_view text) {
 
 DataDocument::Node& DataDocument::Append(DataKind kind) {
     if (_nodes.size() >= kMaxIndex) throw InvalidOperationError("data document too large");
-    const auto index = static_cast<std::uint32_t>(_nodes.size());
     if (_open.empty()) {
         if (!_nodes.empty()) throw InvalidOperationError("data document already holds a complete value");
-        Node& node = _nodes.emplace_back();
-        node.kind = kind;
-        return node;
+    } else if (_open.back().isObject && !_hasPendingKey) {
+        throw InvalidOperationError("a value inside an object needs a key first");
     }
-    Frame& parent = _open.back();
-    const bool inObject = parent.isObject;
-    if (inObject && !_hasPendingKey) throw InvalidOperationError("a value inside an object needs a key first");
-    ++parent.count;
-    if (parent.lastChild != 0) _nodes[parent.lastChild].next = index;
-    parent.lastChild = index;
-    Node& node = _nodes.emplace_back();
-    node.kind = kind;
-    if (inObject) {
-        node.keyOffset = _pendingKeyOffset;
-        node.keyLength = _pendingKeyLength;
-        _hasPendingKey = false;
-    }
-    return node;
+    return AppendChecked(kind);
 }
 
 void DataDocument::Close(DataKind kind) {
@@ -262,13 +247,7 @@ void DataDocument::Int(std::int64_t value) {
 }
 
 void DataDocument::UInt(std::uint64_t value) {
-    Node& node = Append(DataKind::Integer);
-    if (value > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
-        node.bigUnsigned = true;
-        node.value.u = value;
-    } else {
-        node.value.i = static_cast<std::int64_t>(value);
-    }
+    SetUnsigned(Append(DataKind::Integer), value);
 }
 
 void DataDocument::Float(float value) {

@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -169,6 +170,8 @@ public:
     // A float number as parsed from text: the value as double and the literal it came from.
     void NumberLiteral(double value, std::string_view literal);
 
+    class Filler;
+
 private:
     friend class DataNode;
 
@@ -196,6 +199,16 @@ private:
     };
 
     Node& Append(DataKind kind);
+    // Append once the writer's checks have passed (or the caller's input was checked before).
+    inline Node& AppendChecked(DataKind kind);
+    static void SetUnsigned(Node& node, std::uint64_t value) noexcept {
+        if (value > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+            node.bigUnsigned = true;
+            node.value.u = value;
+        } else {
+            node.value.i = static_cast<std::int64_t>(value);
+        }
+    }
     void Close(DataKind kind);
     std::uint32_t AddText(std::string_view text);
     std::string_view Text(std::uint32_t offset, std::uint32_t length) const noexcept {
@@ -209,6 +222,76 @@ private:
     std::uint32_t _pendingKeyLength = 0;
     bool _hasPendingKey = false;
 };
+
+// Fills a document from a parser that has checked its input itself (balanced ends, a key before each value inside
+// an object, one value at the top), without the writer's checks on every step. Keys and strings are not copied one
+// by one: they refer by offset to text the parser appends in blocks (AppendText), so a large document costs a
+// handful of copies. Begins by clearing the document.
+class DataDocument::Filler {
+public:
+    explicit Filler(DataDocument& document) noexcept : _document(document) { document.Clear(); }
+
+    // Text for keys and strings to refer to; returns its offset. InvalidOperationError past 4 GiB.
+    std::uint32_t AppendText(std::string_view text) { return _document.AddText(text); }
+    std::uint32_t TextSize() const noexcept { return static_cast<std::uint32_t>(_document._text.size()); }
+    bool InObject() const noexcept { return !_document._open.empty() && _document._open.back().isObject; }
+
+    // The key of the next value: bytes already appended.
+    void Key(std::uint32_t offset, std::uint32_t length) noexcept {
+        _document._pendingKeyOffset = offset;
+        _document._pendingKeyLength = length;
+    }
+    void BeginObject() { Open(DataKind::Object); }
+    void BeginArray() { Open(DataKind::Array); }
+    void End() noexcept {
+        const Frame& frame = _document._open.back();
+        _document._nodes[frame.node].count = frame.count;
+        _document._open.pop_back();
+    }
+    void Null() { _document.AppendChecked(DataKind::Null); }
+    void Bool(bool value) { _document.AppendChecked(DataKind::Bool).value.b = value; }
+    void Int(std::int64_t value) { _document.AppendChecked(DataKind::Integer).value.i = value; }
+    void UInt(std::uint64_t value) { SetUnsigned(_document.AppendChecked(DataKind::Integer), value); }
+    // Valid UTF-8, already appended.
+    void String(std::uint32_t offset, std::uint32_t length) { SetText(DataKind::String, offset, length); }
+    // A float number and its literal, already appended.
+    void NumberLiteral(double value, std::uint32_t offset, std::uint32_t length) {
+        SetText(DataKind::Float, offset, length).value.d = value;
+    }
+
+private:
+    void Open(DataKind kind) {
+        _document.AppendChecked(kind);
+        _document._open.push_back(Frame{static_cast<std::uint32_t>(_document._nodes.size() - 1), 0, 0,
+                                        kind == DataKind::Object});
+    }
+    Node& SetText(DataKind kind, std::uint32_t offset, std::uint32_t length) {
+        Node& node = _document.AppendChecked(kind);
+        node.textOffset = offset;
+        node.textLength = length;
+        return node;
+    }
+
+    DataDocument& _document;
+};
+
+inline DataDocument::Node& DataDocument::AppendChecked(DataKind kind) {
+    const auto index = static_cast<std::uint32_t>(_nodes.size());
+    Node& node = _nodes.emplace_back();
+    node.kind = kind;
+    if (!_open.empty()) {
+        Frame& parent = _open.back();
+        ++parent.count;
+        if (parent.lastChild != 0) _nodes[parent.lastChild].next = index;
+        parent.lastChild = index;
+        if (parent.isObject) {
+            node.keyOffset = _pendingKeyOffset;
+            node.keyLength = _pendingKeyLength;
+            _hasPendingKey = false;
+        }
+    }
+    return node;
+}
 
 inline DataKind DataNode::Kind() const noexcept {
     return _document == nullptr ? DataKind::Null : _document->_nodes[_index].kind;
