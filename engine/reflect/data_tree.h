@@ -72,6 +72,9 @@ public:
     // finite and without a fraction); none otherwise, also for non-numbers.
     inline std::optional<std::int64_t> ToInt64() const noexcept;
     std::optional<std::uint64_t> ToUInt64() const noexcept;
+    // An integer node within the int64 range: stores its value and returns true; false for anything else (float
+    // nodes included, which ToInt64 also takes). For hot readers: no optional passes through memory.
+    inline bool TryGetInt64(std::int64_t& value) const noexcept;
     // A number node as double (integers beyond 2^53 round). 0 for non-numbers.
     double ToDouble() const noexcept;
     // A number node as the float nearest to its literal (or to its value when it has no literal); none when the
@@ -84,7 +87,7 @@ public:
     inline std::string_view Key() const noexcept;
 
     // Arrays and objects: the number of children.
-    std::size_t Size() const noexcept;
+    inline std::size_t Size() const noexcept;
     inline DataNode FirstChild() const noexcept;
     inline DataNode NextSibling() const noexcept;
     // Object member by key (the last one when a key repeats); invalid when absent or not an object.
@@ -179,11 +182,12 @@ private:
         DataKind kind = DataKind::Null;
         bool bigUnsigned = false; // an integer above the int64 range, held in `u`
         std::uint32_t next = 0;   // next sibling; 0 for none (the root is never a sibling)
-        std::uint32_t count = 0;  // children of an array or object
         std::uint32_t keyOffset = 0;
         std::uint32_t keyLength = 0;
         std::uint32_t textOffset = 0; // a string's bytes or a number's literal
-        std::uint32_t textLength = 0;
+        // The children of an array or object, or the bytes of a string's or number's text: one field keeps the
+        // node at 32 bytes, and a parsed document is mostly nodes.
+        std::uint32_t length = 0;
         union {
             std::int64_t i;
             std::uint64_t u;
@@ -245,7 +249,7 @@ public:
     void BeginArray() { Open(DataKind::Array); }
     void End() noexcept {
         const Frame& frame = _document._open.back();
-        _document._nodes[frame.node].count = frame.count;
+        _document._nodes[frame.node].length = frame.count;
         _document._open.pop_back();
     }
     void Null() { _document.AppendChecked(DataKind::Null); }
@@ -268,7 +272,7 @@ private:
     Node& SetText(DataKind kind, std::uint32_t offset, std::uint32_t length) {
         Node& node = _document.AppendChecked(kind);
         node.textOffset = offset;
-        node.textLength = length;
+        node.length = length;
         return node;
     }
 
@@ -313,16 +317,30 @@ inline std::optional<std::int64_t> DataNode::ToInt64() const noexcept {
     return FloatToInt64();
 }
 
+inline bool DataNode::TryGetInt64(std::int64_t& value) const noexcept {
+    if (_document == nullptr) return false;
+    const auto& node = _document->_nodes[_index];
+    if (node.kind != DataKind::Integer || node.bigUnsigned) return false;
+    value = node.value.i;
+    return true;
+}
+
 inline std::string_view DataNode::Key() const noexcept {
     if (_document == nullptr) return {};
     const auto& node = _document->_nodes[_index];
     return _document->Text(node.keyOffset, node.keyLength);
 }
 
+inline std::size_t DataNode::Size() const noexcept {
+    if (_document == nullptr) return 0;
+    const auto& node = _document->_nodes[_index];
+    return node.kind == DataKind::Array || node.kind == DataKind::Object ? node.length : 0;
+}
+
 inline DataNode DataNode::FirstChild() const noexcept {
     if (_document == nullptr) return DataNode();
     const auto& node = _document->_nodes[_index];
-    if ((node.kind != DataKind::Array && node.kind != DataKind::Object) || node.count == 0) return DataNode();
+    if ((node.kind != DataKind::Array && node.kind != DataKind::Object) || node.length == 0) return DataNode();
     return DataNode(_document, _index + 1);
 }
 
