@@ -71,42 +71,47 @@ public:
           _structurals(parser.implementation->structural_indexes.get()), _text(text), _out(into) {}
 
     void Run() {
-        const std::uint64_t end = (_tape[0] & kPayload) - 1; // the closing root word
+        const std::uint64_t* tape = _tape;
+        const std::uint64_t end = (tape[0] & kPayload) - 1; // the closing root word
+        std::size_t token = 0; // index of the current token in the structural index
+        std::size_t depth = 0;
+        bool first = true;     // no member yet in the innermost open container (or at the top)
+        bool inObject = false; // the innermost open container is an object
+        // Whether each open container is an object, for when it closes.
+        bool objects[kMaxJsonDepth + 1];
+        objects[0] = false;
         for (std::uint64_t i = 1; i < end; ++i) {
-            const std::uint64_t word = _tape[i];
-            const auto type = static_cast<char>(word >> 56);
+            std::uint64_t word = tape[i];
+            char type = static_cast<char>(word >> 56);
             if (type == '}' || type == ']') {
                 _out.End();
-                --_depth;
-                ++_token;
-                _first = false;
+                inObject = objects[--depth];
+                ++token;
+                first = false;
                 continue;
             }
-            if (_afterKey) {
-                _afterKey = false;
-            } else {
-                if (!_first) ++_token; // the comma before this member
-                _first = false;
-                if (_out.InObject()) {
-                    const std::uint64_t offset = word & kPayload;
-                    const std::uint32_t length = LengthAt(_strings, offset);
-                    _out.Key(Place(offset + sizeof(length), length), length);
-                    _afterKey = true;
-                    _token += 2; // the key and its colon
-                    continue;
-                }
+            if (!first) ++token; // the comma before this member
+            first = false;
+            if (inObject) {
+                const std::uint64_t offset = word & kPayload;
+                const std::uint32_t length = LengthAt(_strings, offset);
+                _out.Key(Place(offset + sizeof(length), length), length);
+                token += 2; // the key and its colon
+                word = tape[++i];
+                type = static_cast<char>(word >> 56);
             }
             switch (type) {
             case '{':
             case '[':
-                if (_depth >= kMaxJsonDepth) TooDeep();
-                ++_depth;
-                if (type == '{') {
+                if (depth >= kMaxJsonDepth) TooDeep();
+                inObject = type == '{';
+                objects[++depth] = inObject;
+                if (inObject) {
                     _out.BeginObject();
                 } else {
                     _out.BeginArray();
                 }
-                _first = true;
+                first = true;
                 break;
             case '"': {
                 const std::uint64_t offset = word & kPayload;
@@ -114,12 +119,12 @@ public:
                 _out.String(Place(offset + sizeof(length), length), length);
                 break;
             }
-            case 'l': _out.Int(static_cast<std::int64_t>(_tape[++i])); break;
-            case 'u': _out.UInt(_tape[++i]); break;
+            case 'l': _out.Int(static_cast<std::int64_t>(tape[++i])); break;
+            case 'u': _out.UInt(tape[++i]); break;
             case 'd': {
                 double value = 0.0;
-                std::memcpy(&value, &_tape[++i], sizeof(value));
-                Literal(value);
+                std::memcpy(&value, &tape[++i], sizeof(value));
+                Literal(value, token);
                 break;
             }
             case 't': _out.Bool(true); break;
@@ -127,7 +132,7 @@ public:
             case 'n': _out.Null(); break;
             default: Malformed("unexpected value");
             }
-            ++_token;
+            ++token;
         }
         Flush();
     }
@@ -151,9 +156,9 @@ private:
         }
     }
 
-    void Literal(double value) {
+    void Literal(double value, std::size_t token) {
         std::string_view literal;
-        const std::size_t start = _structurals[_token];
+        const std::size_t start = _structurals[token];
         if (start < _text.size() && (_text[start] == '-' || (_text[start] >= '0' && _text[start] <= '9'))) {
             std::size_t stop = start + 1;
             while (stop < _text.size() && IsNumberChar(_text[stop])) ++stop;
@@ -182,10 +187,6 @@ private:
     const std::uint32_t* _structurals;
     std::string_view _text;
     DataDocument::Filler _out;
-    std::size_t _token = 0;       // index of the current token in the structural index
-    std::size_t _depth = 0;
-    bool _first = true;           // no member yet in the innermost open container (or at the top)
-    bool _afterKey = false;       // the next word is the value of the key just read
     std::uint64_t _copied = 0;    // string-buffer bytes appended to the document so far
     std::uint64_t _stringsEnd = 0; // end of the last string seen
     std::uint64_t _shift = 0;
