@@ -29,7 +29,8 @@ void AddGameManagerObject();
 // built on) is scaled to the window's height in its middle; the column, for the screens.
 engine::Transform& AddScreenCanvas();
 
-// Appends the three scenes to the build list, the preloader first.
+// Appends the three scenes to the build list, the preloader first, and registers the templates the
+// content names (the random events of the level database).
 void RegisterGameScenes();
 
 } // namespace Velmont::Stockvale::App
