@@ -293,3 +293,27 @@ TEST_F(TillstormDesktopTest, AnIdlePlayerGetsAHintBubbleAtTheCounter) {
     EXPECT_LT(bubble(Shot("busy")), 50);
     EXPECT_GT(bubble(Shot("idle")), 2000) << "no hint bubble after a while of idling";
 }
+
+TEST_F(TillstormDesktopTest, TheTimerHintDimsTheDayUntilATapOnItsLayer) {
+    // Day 8 (the stage timer runs; the menu's walkthrough seen): the first idle hint explains the
+    // timer with the focus overlay over the counter, and a tap anywhere on its layer moves on.
+    std::ofstream(_shots / "data" / "TillstormSave")
+        << R"({"_playerDataVersion": 2, "_tutorialLevel": 5, "_currentPlayerLevel": 2,)"
+        << R"( "_listUnlockedTutorial": ["b1f0c4f2-6d0e-4c1b-9a55-3f1e6c7d2a90"]})";
+    const int code = Run("3 scene Main Menu\n"
+                         "11 move 640 577\n"
+                         "12 down 640 577\n" // the play button
+                         "14 up 640 577\n"
+                         "15 scene Gameplay\n"
+                         "1000 shot hint\n"
+                         "1001 move 640 656\n"
+                         "1002 down 640 656\n"
+                         "1004 up 640 656\n"
+                         "1100 shot after_tap\n"
+                         "1101 quit\n");
+    ASSERT_EQ(code, 0) << "see " << (_shots / "output.log");
+    const Rgb dimmed = AtLayout(Shot("hint"), 100.0f, 700.0f);
+    const Rgb counter = AtLayout(Shot("after_tap"), 100.0f, 700.0f);
+    EXPECT_FALSE(IsClear(dimmed));
+    EXPECT_LT(Brightness(dimmed) + 100, Brightness(counter)) << "the overlay dims the counter, and goes with the tap";
+}

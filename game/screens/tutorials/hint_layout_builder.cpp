@@ -8,6 +8,7 @@
 #include "engine/ui/graphics/cutout_mask.h"
 #include "engine/ui/graphics/image.h"
 #include "engine/ui/graphics/text.h"
+#include "engine/ui/widgets/button.h"
 #include "game/core/ui/ui_base.h"
 #include "game/screens/screen_builder.h"
 #include "game/screens/tutorials/tutorial_object.h"
@@ -89,8 +90,11 @@ Ref<TutorialObject> BuildHintRunner(engine::Transform& screen) {
     line->SetFontSize(52.0f);
     runner->SetTextAbstractReminder(line->sceneObject().GetComponent<engine::Text>());
 
-    // Tapping anywhere goes on; the layer takes the touch.
-    const Ref<SceneObject> tap = Fill(at, "Tap To Continue", true);
+    // Tapping anywhere goes on: the layer is one clear button over the screen that moves the running
+    // hint to its next step.
+    const Ref<engine::Button> tapButton =
+        Button(at, "Tap To Continue", Rect(0, 0, 1080, 1920), runner, "ProgressTutorial");
+    const Ref<SceneObject> tap(&tapButton->sceneObject());
     runner->SetUITapToContinue(Panel(tap, false));
     tap->GetComponent<engine::Image>()->SetColor(engine::Color(0.0f, 0.0f, 0.0f, 0.0f));
     Text(tap->transform(), "Text", Rect(140, 120, 800, 100))->SetText("Tap to continue");
