@@ -127,7 +127,8 @@ protected:
         ASSERT_TRUE(_hud.IsAlive()) << "the scene holds the HUD";
         EXPECT_EQ(ItemMover::Instance()->GameplayUI(), engine::Ref<engine::Behaviour>(_hud));
         _startCoins = Coins();
-        _player.emplace(_hand, _level, _hud);
+        _player.emplace(GetParam() == PlayerHand::Touches ? static_cast<StoreDayHand&>(_touches) : _operations, _level,
+                        _hud);
     }
     // Closes the level's picture tutorial (when it shows one) and waits for the HUD to start the day.
     void WaitForTheDayToStart() {
@@ -141,56 +142,31 @@ protected:
         EXPECT_LT(_level->CurrentTimer(), 0.5f);
     }
 
-    // The player's hand: the items' and receivers' own operations, or touches at screen points.
-    class Hand final : public StoreDayHand {
+    // The player's hand by touches only: presses, moves and releases at the screen points of world
+    // points through the main camera, and taps on the change panel's buttons.
+    class TouchHand final : public StoreDayHand {
     public:
-        explicit Hand(StoreDayPlayTest& test) : _test(test) {}
+        explicit TouchHand(StoreDayPlayTest& test) : _test(test) {}
         void Step(double dt) override { _test.Step(dt); }
         void Carry(const Ref<DraggableItem>& item, const std::function<Vector3()>& target,
                    double holdSeconds) override {
             const Vector3 start = item->transform().position();
-            const Vector3 point = target();
-            const bool touches = GetParam() == PlayerHand::Touches;
-            if (touches) {
-                _test.Press(*_test._camera, start);
-                Step(kDt);
-                EXPECT_EQ(ItemMover::Instance()->CurrentItem(), item)
-                    << "picked by the touch: " << item->sceneObject().name();
-            } else {
-                item->OnItemPickUp();
-            }
+            _test.Press(*_test._camera, start);
+            Step(kDt);
+            EXPECT_EQ(ItemMover::Instance()->CurrentItem(), item)
+                << "picked by the touch: " << item->sceneObject().name();
             for (int i = 1; i <= 4; ++i) {
-                const Vector3 at = Vector3::Lerp(start, point, static_cast<float>(i) / 4.0f);
-                if (touches)
-                    _test.Move(*_test._camera, at);
-                else
-                    item->transform().SetPosition(at);
+                _test.Move(*_test._camera, Vector3::Lerp(start, target(), static_cast<float>(i) / 4.0f));
                 Step(kDt);
             }
             if (holdSeconds > 0.0)
                 _test.Run(holdSeconds, kDt);
-            if (touches) {
-                _test.Release();
-                Step(kDt);
-            } else if (item.IsAlive()) {
-                item->OnItemPutDown();
-            }
+            _test.Release();
+            Step(kDt);
         }
-        void TapBagSlot(const Vector3& point) override {
-            if (GetParam() == PlayerHand::Touches) {
-                _test.Tap(*_test._camera, point);
-            } else {
-                ItemReceiverPointerData tap;
-                tap.clickWorldPos = point;
-                _test._level->BagSlot()->OnTouchDown(tap);
-            }
-        }
+        void TapBagSlot(const Vector3& point) override { _test.Tap(*_test._camera, point); }
         void PressPanelButton(const Ref<CashierGameUI>& panel, const std::string& name,
-                              const std::function<void()>& operation) override {
-            if (GetParam() != PlayerHand::Touches) {
-                operation();
-                return;
-            }
+                              const std::function<void()>&) override {
             engine::Transform* button = panel->transform().Find(name);
             ASSERT_NE(button, nullptr) << name;
             const std::array<Vector3, 4> corners = button->GetComponent<engine::RectTransform>()->GetWorldCorners();
@@ -211,7 +187,8 @@ protected:
     Ref<engine::Camera> _camera;
     Ref<GameplayUI> _hud;
     double _startCoins = 0.0;
-    Hand _hand{*this};
+    TouchHand _touches{*this};
+    OperationsHand _operations{[this](double dt) { Step(dt); }};
     std::optional<StoreDayPlayer> _player; // from OpenDay
 };
 

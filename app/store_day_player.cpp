@@ -45,6 +45,30 @@ std::function<Vector3()> CartOf(Ref<Customer> customer) {
 
 } // namespace
 
+void OperationsHand::Carry(const Ref<DraggableItem>& item, const std::function<Vector3()>& target, double holdSeconds) {
+    const Vector3 start = item->transform().position();
+    item->OnItemPickUp();
+    for (int i = 1; i <= 4; ++i) {
+        item->transform().SetPosition(Vector3::Lerp(start, target(), static_cast<float>(i) / 4.0f));
+        Step(StoreDayPlayer::kDt);
+    }
+    for (double held = 0.0; held < holdSeconds - 1e-9; held += StoreDayPlayer::kDt)
+        Step(StoreDayPlayer::kDt);
+    if (item.IsAlive())
+        item->OnItemPutDown();
+}
+
+void OperationsHand::TapBagSlot(const Vector3& point) {
+    ItemReceiverPointerData tap;
+    tap.clickWorldPos = point;
+    GameLevel::Instance()->BagSlot()->OnTouchDown(tap);
+}
+
+void OperationsHand::PressPanelButton(const Ref<CashierGameUI>&, const std::string&,
+                                      const std::function<void()>& operation) {
+    operation();
+}
+
 StoreDayPlayer::StoreDayPlayer(StoreDayHand& hand, Ref<GameLevel> level, Ref<GameplayUI> hud)
     : _hand(hand), _level(std::move(level)), _hud(std::move(hud)) {}
 

@@ -3,7 +3,7 @@
 // and does the one thing it needs next (throw a spoiled item away, scan, pack, take a bag, hand over
 // the bag, take the payment, give back change and receipt; on the HUD's change panel the exact
 // change, on the card keypad the bill), or waits a frame. What a hand is, is the test's: the items'
-// own operations, injected touches, or mouse events in the desktop window's queue.
+// own operations (OperationsHand), injected touches, or mouse events in the desktop window's queue.
 //
 // Test code only: the player is not a game feature.
 
@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 namespace Velmont::Stockvale {
 class CashierGameUI;
@@ -37,6 +38,22 @@ public:
     // The panel's button of that name (a child of the panel), or the operation it stands for.
     virtual void PressPanelButton(const engine::Ref<CashierGameUI>& panel, const std::string& name,
                                   const std::function<void()>& operation) = 0;
+};
+
+// The items' and receivers' own operations as the hand (pick up, carry, put down, touch-down); `step`
+// runs one frame of the world.
+class OperationsHand final : public StoreDayHand {
+public:
+    explicit OperationsHand(std::function<void(double)> step) : _step(std::move(step)) {}
+    void Step(double dt) override { _step(dt); }
+    void Carry(const engine::Ref<DraggableItem>& item, const std::function<engine::Vector3()>& target,
+               double holdSeconds) override;
+    void TapBagSlot(const engine::Vector3& point) override;
+    void PressPanelButton(const engine::Ref<CashierGameUI>& panel, const std::string& name,
+                          const std::function<void()>& operation) override;
+
+private:
+    std::function<void(double)> _step;
 };
 
 class StoreDayPlayer {
