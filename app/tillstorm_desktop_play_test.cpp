@@ -397,8 +397,15 @@ TEST_F(TillstormDesktopPlayTest, TheFirstDaysPlayByMouseFromTheCounterToTheEndOf
     }
     _player->PlayUntilTheDayEnds(600.0, [this] { return HasFailure(); });
     EXPECT_EQ(_level->CurrentGameState(), GameState::Finished);
-    EXPECT_GE(_player->settled, 1);
+    // Every buyer paid cash at the register, got change from the panel and a receipt, all by mouse.
+    const int buyers = _level->CustomersCount().value_or(-1);
+    EXPECT_EQ(_level->StageStatistics().CustomersDoneCount, buyers);
+    EXPECT_EQ(_player->payments, buyers);
+    EXPECT_EQ(_player->settled, buyers);
+    EXPECT_EQ(_player->changes, buyers);
+    EXPECT_EQ(_player->receipts, buyers);
     EXPECT_TRUE(_player->panelsHidAfterSubmit);
+    EXPECT_EQ(_level->StageStatistics().WrongBagCount, 0);
 }
 
 TEST_F(TillstormDesktopPlayTest, DISABLED_TheMainMenuLeadsIntoTheInventoryAndBackToTheCounter) {
