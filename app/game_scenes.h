@@ -7,6 +7,7 @@
 // store day add their objects to these builders as they land.
 
 #include "engine/scene/scene.h"
+#include "engine/scene/transform.h"
 
 #include <string_view>
 
@@ -22,6 +23,9 @@ void BuildGameplayScene(engine::Scene scene);
 
 // The game manager object every scene holds (its settings asset from the content).
 void AddGameManagerObject();
+// An event system and a screen canvas whose 1080 x 1920 column (the phone layout the screens are
+// built on) is scaled to the window's height in its middle; the column, for the screens.
+engine::Transform& AddScreenCanvas();
 
 // Appends the three scenes to the build list, the preloader first.
 void RegisterGameScenes();

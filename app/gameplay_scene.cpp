@@ -27,8 +27,6 @@ namespace {
 using engine::Ref;
 using engine::SceneObject;
 
-const engine::Vector2 kScreenLayoutSize{1080.0f, 1920.0f};
-
 // The overhead panel of a customer: its extra needs as icons, the satisfaction slider and the mood
 // face, on a world-space canvas above the customer's head.
 void AddCustomerOverhead(const Ref<Customer>& customer) {
@@ -70,27 +68,14 @@ void BuildGameplayScene(engine::Scene scene) {
     const CheckoutStation station = BuildCheckoutStation();
     const StoreDayLevel level = BuildStoreDayLevel(station);
     AddCheckoutStationArt(station);
-    for (const Ref<Customer>& customer : level.level->ListCustomerTemplates())
+    for (const Ref<Customer>& customer : level.level->ListCustomerTemplates()) {
+        AddCustomerArt(customer);
         AddCustomerOverhead(customer);
+    }
 
-    SceneObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
-    const Ref<SceneObject> canvas = SceneObject::Create("Canvas");
-    canvas->AddComponent<engine::RectTransform>();
-    canvas->AddComponent<engine::Canvas>();
-    canvas->AddComponent<engine::GraphicRaycaster>();
-    // The screens are laid out on a portrait phone's 1080 x 1920: the window's height holds it, and a
-    // column of that shape in the middle carries them, whatever the window's width.
-    const Ref<engine::CanvasScaler> scaler = canvas->AddComponent<engine::CanvasScaler>();
-    scaler->SetUiScaleMode(engine::ScaleMode::ScaleWithScreenSize);
-    scaler->SetReferenceResolution(kScreenLayoutSize);
-    scaler->SetMatchWidthOrHeight(1.0f);
-    const Ref<SceneObject> column = SceneObject::Create("Screens", canvas->transform());
-    const Ref<engine::RectTransform> columnRect = column->AddComponent<engine::RectTransform>();
-    columnRect->SetAnchorMin(engine::Vector2(0.5f, 0.5f));
-    columnRect->SetAnchorMax(engine::Vector2(0.5f, 0.5f));
-    columnRect->SetSizeDelta(kScreenLayoutSize);
-    const GameplayHud hud = BuildGameplayHud(column->transform());
-    BuildLoadingPanel(column->transform());
+    engine::Transform& column = AddScreenCanvas();
+    const GameplayHud hud = BuildGameplayHud(column);
+    BuildLoadingPanel(column);
     // The HUD's change, card and management panels lock play while shown.
     station.itemMover->SetGameplayUI(hud.hud);
 }

@@ -1,9 +1,5 @@
 #include "app/game_scenes.h"
-#include "engine/scene/rect_transform.h"
-#include "engine/scene/scene_object.h"
-#include "engine/ui/canvas/canvas.h"
-#include "engine/ui/events/event_system.h"
-#include "engine/ui/events/graphic_raycaster.h"
+#include "engine/scene/transform.h"
 #include "game/screens/menu/main_menu_builder.h"
 #include "game/screens/panels/panels_builder.h"
 
@@ -12,13 +8,9 @@ namespace Velmont::Stockvale::App {
 void BuildMainMenuScene(engine::Scene scene) {
     (void)scene;
     AddGameManagerObject();
-    engine::SceneObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
-    const engine::Ref<engine::SceneObject> canvas = engine::SceneObject::Create("Canvas");
-    canvas->AddComponent<engine::RectTransform>();
-    canvas->AddComponent<engine::Canvas>();
-    canvas->AddComponent<engine::GraphicRaycaster>();
-    BuildMainMenu(canvas->transform());
-    BuildLoadingPanel(canvas->transform());
+    engine::Transform& column = AddScreenCanvas();
+    BuildMainMenu(column);
+    BuildLoadingPanel(column);
 }
 
 } // namespace Velmont::Stockvale::App

@@ -3,6 +3,7 @@
 #include "engine/scene/scene_object.h"
 #include "game/core/audio/audio_manager.h"
 #include "game/core/manager/preloader.h"
+#include "game/screens/panels/panels_builder.h"
 
 namespace Velmont::Stockvale::App {
 
@@ -14,6 +15,7 @@ void BuildPreloaderScene(engine::Scene scene) {
     const engine::Ref<engine::SceneObject> audio = engine::SceneObject::Create("Audio Manager");
     audio->AddComponent<AudioManager>();
     engine::Object::DontDestroyOnLoad(audio);
+    BuildSplashScreen(AddScreenCanvas());
 }
 
 } // namespace Velmont::Stockvale::App

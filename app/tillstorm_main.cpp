@@ -40,6 +40,7 @@
 #include "game/core/config/game_settings.h"
 #include "game/core/game_core_types.h"
 #include "game/core/manager/game_manager.h"
+#include "game/screens/screens_types.h"
 #include "game/store_day/store_day_types.h"
 #include "toolkit/data/data_types.h"
 
@@ -83,6 +84,8 @@ void RegisterAllTypes() {
     Kestrov::RegisterDataTypes(registry);
     Velmont::RegisterGameCoreTypes(registry);
     Velmont::RegisterStoreDayTypes(registry);
+    // The screens' behaviours are cloned from templates (inventory cards, customers' overheads).
+    Velmont::RegisterScreensTypes(registry);
 }
 
 int Run(const engine::CommandLineOptions& options) {

@@ -1,14 +1,19 @@
 #!/usr/bin/env python3
 """Writes the placeholder pictures under content/sprites/art/: flat shapes with dark outlines and a
-label, one PNG each (RGBA, written with zlib; Python 3 standard library only). Run from anywhere:
+label, one PNG each (RGBA, written with zlib; Python 3 standard library only). The pictures the goods
+catalogue names (goods, money, bags, moods, payments, power-ups, the receipt) also go into one PAM
+atlas per folder under content/sprites/<folder>/ with a <name>.sprite.json each, so they load without
+a PNG decoder (headless runs and tests read the same content). Run from anywhere:
     python3 scripts/make_placeholder_art.py
 The output is deterministic, so rerunning it changes no file unless this script changed."""
 
+import json
 import os
 import struct
 import zlib
 
-OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content", "sprites", "art")
+SPRITES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content", "sprites")
+OUT = os.path.join(SPRITES, "art")
 
 # A 3 x 5 pixel font: each glyph is five rows of three bits.
 FONT = {
@@ -22,6 +27,7 @@ FONT = {
     "2": "110001010100111", "3": "110001010001110", "4": "101101111001001", "5": "111100110001110",
     "6": "011100111101111", "7": "111001010010010", "8": "111101111101111", "9": "111101111001110",
     " ": "000000000000000", "$": "011110010011110", ".": "000000000000010",
+    "+": "000010111010000", "-": "000000111000000", "!": "010010010000010", "?": "110001010000010",
 }
 
 OUTLINE = (30, 30, 36, 255)
@@ -65,6 +71,16 @@ class Picture:
                             for dx in range(scale):
                                 self.put(x + col * scale + dx, y0 + row * scale + dy, colour)
             x += 4 * scale
+
+    def pam(self):
+        header = f"P7\nWIDTH {self.w}\nHEIGHT {self.h}\nDEPTH 4\nMAXVAL 255\nTUPLTYPE RGB_ALPHA\nENDHDR\n"
+        return header.encode() + bytes(self.px)
+
+    def blit(self, other, x0, y0):
+        for y in range(other.h):
+            i = (y * other.w) * 4
+            j = ((y0 + y) * self.w + x0) * 4
+            self.px[j:j + other.w * 4] = other.px[i:i + other.w * 4]
 
     def png(self):
         raw = b"".join(b"\x00" + bytes(self.px[y * self.w * 4:(y + 1) * self.w * 4]) for y in range(self.h))
@@ -120,6 +136,68 @@ def coin(name, colour, text):
     return name, p
 
 
+def rotten(name, w, h, fill, text, shape="rect"):
+    _, p = box(name, w, h, fill, text, 3, shape)
+    for (x, y, r) in ((w // 4, h // 3, 7), (3 * w // 4, 2 * h // 3, 6), (w // 2, 4 * h // 5, 5)):
+        p.ellipse(x, y, r, r, (90, 110, 40, 255), outline=(60, 70, 30, 255), width=2)
+    return name, p
+
+
+def packed(name, w, h, fill, text, shape="rect"):
+    p = Picture(w, h)
+    p.rect(0, 0, w, h, (220, 235, 245, 255), outline=(120, 140, 160, 255))
+    if shape == "rect":
+        p.rect(8, 8, w - 8, h - 8, fill)
+    else:
+        p.ellipse(w / 2, h / 2, w / 2 - 8, h / 2 - 8, fill)
+    p.label(text, h // 2, 3)
+    return name, p
+
+
+def hand():
+    p = Picture(96, 96)
+    p.rect(30, 6, 52, 60, (250, 220, 190, 255))
+    p.rect(18, 44, 80, 90, (250, 220, 190, 255))
+    return "hand", p
+
+
+# The catalogue's pictures: (folder, sprite name, picture name, pixels per unit). The world sizes
+# follow from the pixels per unit: goods about half a unit high, coins half a unit, bags one unit.
+ATLASES = [
+    ("goods", [(n, n) for n in ("milk", "bread", "juice", "toy_car", "apple", "carrot", "milk_rotten", "bread_rotten",
+                                "apple_rotten", "carrot_rotten", "apple_packed", "carrot_packed")], 200),
+    ("money", [(n, n) for n in ("coin_5c", "coin_10c", "coin_25c", "bill_1", "bill_5", "bill_10", "bill_20",
+                                "bill_50")], 200),
+    ("bags", [("plastic", "plastic_bag"), ("paper", "paper_bag")], 128),
+    ("moods", [("happy", "icon_happy"), ("sad", "icon_sad")], 100),
+    ("payments", [("cash", "cash"), ("cash_lower", "cash_lower"), ("card", "card"), ("card_lower", "card_lower")],
+     200),
+    ("powerups", [("item_of_the_day", "item_of_the_day"), ("double_price", "double_price")], 100),
+    ("misc", [("receipt", "receipt")], 200),
+]
+
+
+def write_atlases(pictures):
+    by_name = dict(pictures)
+    for folder, entries, ppu in ATLASES:
+        parts = [(sprite, by_name[picture]) for sprite, picture in entries]
+        width = sum(p.w for _, p in parts) + 2 * (len(parts) - 1)
+        height = max(p.h for _, p in parts)
+        atlas = Picture(width, height)
+        x = 0
+        os.makedirs(os.path.join(SPRITES, folder), exist_ok=True)
+        for sprite, p in parts:
+            # Bottom-aligned: a sprite's rect counts its rows from the atlas's bottom.
+            atlas.blit(p, x, height - p.h)
+            rect = {"x": x, "y": 0, "width": p.w, "height": p.h}
+            with open(os.path.join(SPRITES, folder, sprite + ".sprite.json"), "w") as out:
+                out.write(json.dumps({"texture": f"sprites/{folder}/{folder}.pam", "rect": rect,
+                                      "pivot": {"x": 0.5, "y": 0.5}, "pixelsPerUnit": ppu}) + "\n")
+            x += p.w + 2
+        with open(os.path.join(SPRITES, folder, folder + ".pam"), "wb") as out:
+            out.write(atlas.pam())
+
+
 def main():
     goods = (200, 230, 255, 255)
     pictures = [
@@ -157,11 +235,28 @@ def main():
         box("icon_cash", 64, 64, (150, 200, 150, 255), "$", 4),
         box("icon_card", 64, 64, (60, 90, 170, 255), "C", 4),
         box("icon_star", 64, 64, (255, 215, 60, 255), "X2", 3, "ellipse"),
+        rotten("milk_rotten", 64, 96, (225, 230, 200, 255), "MILK"),
+        rotten("bread_rotten", 96, 64, (160, 140, 80, 255), "BREAD"),
+        rotten("apple_rotten", 80, 80, (140, 70, 40, 255), "APPLE", "ellipse"),
+        rotten("carrot_rotten", 96, 48, (170, 110, 50, 255), "CARROT"),
+        packed("apple_packed", 96, 80, (210, 40, 40, 255), "APPLE", "ellipse"),
+        packed("carrot_packed", 112, 64, (250, 130, 30, 255), "CARROT"),
+        box("cash", 160, 80, (150, 200, 150, 255), "CASH"),
+        box("cash_lower", 160, 40, (120, 170, 120, 255), "CASH", 3),
+        box("card_lower", 160, 40, (50, 75, 150, 255), "CARD", 3),
+        box("item_of_the_day", 64, 64, (255, 215, 60, 255), "DAY", 3, "ellipse"),
+        box("double_price", 64, 64, (250, 160, 60, 255), "X2", 3, "ellipse"),
+        box("receipt", 64, 96, (250, 250, 245, 255), "BILL", 3),
+        box("icon_lock", 64, 64, (150, 150, 160, 255), "LOCK", 3),
+        box("icon_check", 64, 64, (120, 220, 120, 255), "+", 5, "ellipse"),
+        box("icon_warning", 64, 64, (250, 200, 60, 255), "!", 6),
+        hand(),
     ]
     os.makedirs(OUT, exist_ok=True)
     for name, picture in pictures:
         with open(os.path.join(OUT, name + ".png"), "wb") as out:
             out.write(picture.png())
+    write_atlases(pictures)
     print(f"{len(pictures)} pictures in {os.path.normpath(OUT)}")
 
 

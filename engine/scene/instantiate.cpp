@@ -86,6 +86,14 @@ std::unique_ptr<SceneObject> CloneTree(const SceneObject& source, CloneMap& map,
     return clone;
 }
 
+// Parents first, so each rect is placed in its parent's new rect.
+void RelayoutTree(Transform& transform) {
+    if (auto* rect = dynamic_cast<RectTransform*>(&transform))
+        rect->SetAnchoredPosition3D(rect->anchoredPosition3D());
+    for (int i = 0; i < transform.childCount(); ++i)
+        RelayoutTree(transform.GetChild(i));
+}
+
 void CopyFields(const std::vector<ComponentPair>& pairs, CloneMap& map) {
     const TypeRegistry& registry = TypeRegistry::Global();
     for (const ComponentPair& pair : pairs) {
@@ -151,8 +159,9 @@ Ref<Object> InstantiateBlock(ControlBlock* original, const Placement& placement)
             placed.SetPosition(from.position());
             placed.SetRotation(from.rotation());
         } else if (rect != nullptr) {
-            // Keeps its anchored placement inside the new parent's rect.
-            rect->SetAnchoredPosition3D(rect->anchoredPosition3D());
+            // Keeps its anchored placement inside the new parent's rect, and so do its descendants
+            // inside theirs: the template was laid out against no parent, or another.
+            RelayoutTree(placed);
         }
         break;
     case Placement::Mode::At:

@@ -1,6 +1,7 @@
 #include "engine/reflect/type_registry.h"
 #include "engine/scene/behaviour.h"
 #include "engine/scene/instantiate.h"
+#include "engine/scene/rect_transform.h"
 #include "engine/scene/ref_field.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
@@ -171,6 +172,35 @@ TEST_F(InstantiateTest, ComponentsAddedByTypeNameCloneThroughTheRegistry) {
     ASSERT_EQ(copies.size(), 2u);
     EXPECT_EQ(copies[1]->_count, 5);
     EXPECT_FALSE(prefab->AddComponent("NoSuchType").IsSet());
+}
+
+TEST_F(InstantiateTest, RectsOfAUiTemplateLayOutInsideTheirNewParent) {
+    // A screen template stretched over its parent, with a panel 30 px in from its lower-left corner
+    // and a badge at that panel's lower-left: built with no parent, so its stretch had nothing to fill.
+    Ref<SceneObject> screen = SceneObject::CreateTemplate("Screen");
+    Ref<RectTransform> screenRect = screen->AddComponent<RectTransform>();
+    screenRect->SetAnchorMin(Vector2::zero);
+    screenRect->SetAnchorMax(Vector2::one);
+    screenRect->SetSizeDelta(Vector2::zero);
+    const auto corner = [](Transform& parent, const char* name, const Vector2& at, const Vector2& size) {
+        Ref<RectTransform> rect = SceneObject::Create(name, parent)->AddComponent<RectTransform>();
+        rect->SetAnchorMin(Vector2::zero);
+        rect->SetAnchorMax(Vector2::zero);
+        rect->SetPivot(Vector2::zero);
+        rect->SetSizeDelta(size);
+        rect->SetAnchoredPosition(at);
+        return rect;
+    };
+    Ref<RectTransform> panel = corner(screen->transform(), "Panel", Vector2(30.0f, 30.0f), Vector2(100.0f, 50.0f));
+    corner(*panel, "Badge", Vector2::zero, Vector2(10.0f, 10.0f));
+
+    Ref<SceneObject> host = SceneObject::Create("Host");
+    Ref<RectTransform> hostRect = host->AddComponent<RectTransform>();
+    hostRect->SetSizeDelta(Vector2(400.0f, 200.0f)); // centred on the origin: lower-left at (-200, -100)
+    Ref<SceneObject> shown = Instantiate(screen, &host->transform(), false);
+    Transform& clonedPanel = shown->transform().GetChild(0);
+    EXPECT_TRUE(clonedPanel.position() == Vector3(-170.0f, -70.0f, 0.0f)) << clonedPanel.position().x;
+    EXPECT_TRUE(clonedPanel.GetChild(0).position() == Vector3(-170.0f, -70.0f, 0.0f));
 }
 
 TEST_F(InstantiateTest, ANullOriginalIsAnArgumentError) {

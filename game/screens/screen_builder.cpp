@@ -1,5 +1,8 @@
 #include "game/screens/screen_builder.h"
 
+#include "engine/assets/asset_store.h"
+#include "engine/assets/picture_file.h"
+#include "engine/assets/sprite.h"
 #include "engine/math/color.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/scene/scene_event.h"
@@ -12,6 +15,9 @@
 #include "engine/ui/widgets/toggle.h"
 #include "game/core/ui/ui_base.h"
 
+#include <algorithm>
+#include <filesystem>
+
 namespace Velmont::Stockvale::ScreenBuilder {
 
 namespace {
@@ -23,9 +29,14 @@ constexpr float kPanelFadeSpeed = -1.0f;
 // counter show through a little; controls stand out from it.
 const engine::Color kPanelBackdrop{0.08f, 0.1f, 0.14f, 0.88f};
 const engine::Color kControl{0.3f, 0.48f, 0.74f, 1.0f};
+const engine::Color kScreenBackdrop{0.16f, 0.24f, 0.32f, 1.0f};
+const engine::Color kCheckmark{0.95f, 0.85f, 0.3f, 1.0f};
 const engine::Color kSliderTrack{0.55f, 0.6f, 0.66f, 1.0f};
 // A text's size against the height of its rect.
 constexpr float kTextHeightShare = 0.5f;
+// A caption's, a little smaller, so it stays inside the button's edges.
+constexpr float kLabelHeightShare = 0.42f;
+constexpr float kLabelMaxSize = 56.0f;
 
 void Paint(const engine::Ref<engine::SceneObject>& object, const engine::Color& color) {
     if (const engine::Ref<engine::Image> image = object->GetComponent<engine::Image>())
@@ -57,6 +68,14 @@ engine::Ref<engine::SceneObject> Fill(engine::Transform& parent, const std::stri
     rect->SetAnchoredPosition(engine::Vector2::zero);
     if (image)
         object->AddComponent<engine::Image>();
+    return object;
+}
+
+engine::Ref<engine::SceneObject> Backdrop(engine::Transform& parent, const std::string& name) {
+    engine::Ref<engine::SceneObject> object = Fill(parent, name, true);
+    const engine::Ref<engine::Image> image = object->GetComponent<engine::Image>();
+    image->SetColor(kScreenBackdrop);
+    image->SetRaycastTarget(false);
     return object;
 }
 
@@ -96,9 +115,31 @@ engine::Ref<engine::Button> Button(engine::Transform& parent, const std::string&
     engine::Ref<engine::SceneObject> object = Area(parent, name, pixels, true);
     Paint(object, kControl);
     engine::Ref<engine::Button> button = object->AddComponent<engine::Button>();
+    // The press and hover tints show on the button's own image.
+    button->SetTargetGraphic(object->GetComponent<engine::Image>());
     if (target.IsSet() && !method.empty())
         button->onClick().AddPersistentCall(Call(target, method, std::move(argument)));
     return button;
+}
+
+engine::Ref<engine::TextGraphic> Label(const engine::Ref<engine::Button>& button, const std::string& caption) {
+    engine::Ref<engine::TextGraphic> text = Fill(button->transform(), "Label")->AddComponent<engine::Text>();
+    text->SetRaycastTarget(false);
+    const auto* rect = dynamic_cast<const engine::RectTransform*>(&button->transform());
+    const float height = rect != nullptr ? rect->rect().height : 0.0f;
+    text->SetFontSize(std::min(kLabelMaxSize, height * kLabelHeightShare));
+    text->SetAlignment(engine::TextAnchor::MiddleCenter);
+    text->SetText(caption);
+    return text;
+}
+
+engine::Ref<engine::Sprite> Art(const std::string& name) {
+    engine::AssetStore& store = engine::AssetStore::Main();
+    const std::string key = "sprites/art/" + name + ".png";
+    std::error_code error;
+    if (!engine::HasPngDecoder() || !std::filesystem::is_regular_file(store.ContentRoot() / key, error))
+        return {};
+    return store.Load<engine::Sprite>(key);
 }
 
 engine::Ref<engine::Toggle> Toggle(engine::Transform& parent, const std::string& name, const engine::Rect& pixels,
@@ -106,6 +147,16 @@ engine::Ref<engine::Toggle> Toggle(engine::Transform& parent, const std::string&
     engine::Ref<engine::SceneObject> object = Area(parent, name, pixels, true);
     Paint(object, kControl);
     engine::Ref<engine::Toggle> toggle = object->AddComponent<engine::Toggle>();
+    toggle->SetTargetGraphic(object->GetComponent<engine::Image>());
+    // The check mark: a light square in the middle, drawn while the toggle is on.
+    const float side = std::min(pixels.width, pixels.height) * 0.6f;
+    const engine::Ref<engine::SceneObject> mark =
+        Area(object->transform(), "Checkmark",
+             engine::Rect((pixels.width - side) / 2.0f, (pixels.height - side) / 2.0f, side, side), true);
+    const engine::Ref<engine::Image> markImage = mark->GetComponent<engine::Image>();
+    markImage->SetColor(kCheckmark);
+    markImage->SetRaycastTarget(false);
+    toggle->SetGraphic(markImage);
     if (target.IsSet() && !method.empty())
         toggle->onValueChanged().AddPersistentCall(MakeCall(target, method, engine::PersistentArgumentMode::Dynamic));
     return toggle;

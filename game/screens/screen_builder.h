@@ -17,6 +17,7 @@ class Image;
 class Object;
 class SceneObject;
 class Slider;
+class Sprite;
 class TextGraphic;
 class Toggle;
 class Transform;
@@ -36,11 +37,18 @@ engine::PersistentCall Call(const engine::Ref<engine::Object>& target, std::stri
                             engine::Value argument = {});
 // A rect filling its parent.
 engine::Ref<engine::SceneObject> Fill(engine::Transform& parent, const std::string& name, bool image = false);
+// A full-screen backdrop under a screen's controls (it takes no pointer hits).
+engine::Ref<engine::SceneObject> Backdrop(engine::Transform& parent, const std::string& name);
 engine::Ref<engine::TextGraphic> Text(engine::Transform& parent, const std::string& name, const engine::Rect& pixels);
 // A button whose click calls `method` of `target` (with `argument` when it is not empty).
 engine::Ref<engine::Button> Button(engine::Transform& parent, const std::string& name, const engine::Rect& pixels,
                                    const engine::Ref<engine::Object>& target = {}, std::string_view method = {},
                                    engine::Value argument = {});
+// A caption filling the button (it takes no pointer hits, so the button keeps them).
+engine::Ref<engine::TextGraphic> Label(const engine::Ref<engine::Button>& button, const std::string& caption);
+// The placeholder picture "sprites/art/<name>.png" of the content; unset when the content has none
+// (a test's own content), so layouts build the same without it.
+engine::Ref<engine::Sprite> Art(const std::string& name);
 // A toggle whose change passes its value to `method` of `target`.
 engine::Ref<engine::Toggle> Toggle(engine::Transform& parent, const std::string& name, const engine::Rect& pixels,
                                    const engine::Ref<engine::Object>& target = {}, std::string_view method = {});

@@ -17,6 +17,12 @@ bool PlainName(const std::string& name) {
     });
 }
 
+bool SceneName(const std::string& name) {
+    return !name.empty() && name.size() <= 100 && std::all_of(name.begin(), name.end(), [](unsigned char c) {
+        return std::isalnum(c) != 0 || c == '-' || c == '_' || c == ' ';
+    });
+}
+
 } // namespace
 
 DesktopScript DesktopScript::Parse(std::string_view text) {
@@ -40,9 +46,16 @@ DesktopScript DesktopScript::Parse(std::string_view text) {
                                              : Action::Resize;
             ok = static_cast<bool>(words >> step.x >> step.y) &&
                  (step.action != Action::Resize || (step.x > 0 && step.y > 0));
-        } else if (ok && (action == "shot" || action == "scene")) {
-            step.action = action == "shot" ? Action::Shot : Action::Scene;
+        } else if (ok && action == "shot") {
+            step.action = Action::Shot;
             ok = static_cast<bool>(words >> step.name) && PlainName(step.name);
+        } else if (ok && action == "scene") {
+            // Scene names may hold spaces ("Main Menu"): the rest of the line, single-spaced.
+            step.action = Action::Scene;
+            std::string word;
+            while (words >> word)
+                step.name += (step.name.empty() ? "" : " ") + word;
+            ok = SceneName(step.name);
         } else if (ok && action == "quit") {
             step.action = Action::Quit;
         } else {

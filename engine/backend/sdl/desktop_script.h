@@ -8,7 +8,8 @@
 //   <frame> shot <name>      the frame as drawn is saved as <name>.png in the screenshot folder
 //   <frame> quit             the run is asked to end, as when the window is closed
 //   <frame> scene <name>     waits for the scene of that name to be active; from the frame it is
-//                            (which counts as <frame>), later steps count frames from there
+//                            (which counts as <frame>), later steps count frames from there; the
+//                            name is the rest of the line and may hold spaces ("Main Menu")
 //
 // Blank lines and lines starting with '#' are skipped. Frames count from 1 (the first frame); a step
 // runs at the end of its frame's drawing, so input steps are seen by the next frame. Shot names are

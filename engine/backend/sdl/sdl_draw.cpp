@@ -16,9 +16,11 @@
 #include "engine/ui/canvas/canvas.h"
 #include "engine/ui/canvas/canvas_group.h"
 #include "engine/ui/canvas/sorting_layers.h"
+#include "engine/ui/graphics/cutout_mask.h"
 #include "engine/ui/graphics/image.h"
 #include "engine/ui/graphics/mask.h"
 #include "engine/ui/graphics/text.h"
+#include "engine/ui/widgets/selectable.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -209,6 +211,12 @@ void SdlDraw::SetClip(const Clip& clip) {
 
 void SdlDraw::DrawFrame() {
     _quads = 0;
+    _transitions.clear();
+    for (Selectable* control : Selectable::AllSelectables()) {
+        if (control->isActiveAndEnabled() && control->targetGraphic().IsAlive() &&
+            control->transition() != SelectableTransition::None)
+            _transitions[control->targetGraphic()->GetInstanceId()] = control;
+    }
     std::vector<Camera*> cameras;
     for (const Ref<Camera>& camera : Camera::allCameras()) {
         if (camera)
@@ -372,8 +380,16 @@ void SdlDraw::DrawUiObject(SceneObject& object, const Camera* camera, const Clip
         if (image && image->isActiveAndEnabled() && groupAlpha > 0.0f) {
             SetClip(clip);
             Color color = image->color();
-            color.a *= groupAlpha;
             const Sprite* sprite = image->activeSprite() ? &*image->activeSprite() : nullptr;
+            if (const Selectable* control = TransitionOf(*image)) {
+                if (control->transition() == SelectableTransition::ColorTint) {
+                    color = color * control->transitionColor();
+                } else if (control->transition() == SelectableTransition::SpriteSwap) {
+                    if (const Ref<Sprite> swapped = control->transitionSprite(); swapped.IsAlive())
+                        sprite = &*swapped;
+                }
+            }
+            color.a *= groupAlpha;
             Vector3 quad[4] = {world[0], world[1], world[2], world[3]};
             if (sprite != nullptr && image->preserveAspect() && sprite->size().y > 0.0f) {
                 const Rect r = rect->rect();
@@ -395,8 +411,14 @@ void SdlDraw::DrawUiObject(SceneObject& object, const Camera* camera, const Clip
                 quad[2] = quad[1] + (quad[2] - quad[1]) * uMax;
                 quad[3] = quad[0] + (quad[3] - quad[0]) * uMax;
             }
-            if (uMax > 0.0f)
-                DrawSpriteQuad(camera, quad, sprite, color, 0.0f, uMax);
+            if (uMax > 0.0f) {
+                const std::vector<Clip> parts = CutoutParts(object, camera, clip);
+                for (const Clip& part : parts) {
+                    SetClip(part);
+                    DrawSpriteQuad(camera, quad, sprite, color, 0.0f, uMax);
+                }
+                SetClip(clip);
+            }
         }
         if (groupAlpha > 0.0f)
             DrawText(object, camera, world, clip);
@@ -456,6 +478,9 @@ void SdlDraw::DrawText(SceneObject& object, const Camera* camera, const Vector3 
         SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
     }
     Color color = text->color();
+    if (const Selectable* control = TransitionOf(*text);
+        control != nullptr && control->transition() == SelectableTransition::ColorTint)
+        color = color * control->transitionColor();
     color.a *= CanvasGroup::GroupAlpha(object);
     const SDL_Color tint = ToSdl(color);
     if (tint.a == 0)
@@ -469,6 +494,45 @@ void SdlDraw::DrawText(SceneObject& object, const Camera* camera, const Vector3 
     const SDL_FRect target{x, y, w, h};
     SDL_RenderCopyF(_renderer, entry.texture, nullptr, &target);
     ++_quads;
+}
+
+std::vector<SdlDraw::Clip> SdlDraw::CutoutParts(SceneObject& object, const Camera* camera, const Clip& clip) const {
+    const Ref<CutoutRaycastFilter> filter = object.GetComponent<CutoutRaycastFilter>();
+    const Ref<CutoutMask> hole = filter ? filter->targetCutout() : Ref<CutoutMask>();
+    const RectTransform* holeRect =
+        hole && hole->isActiveAndEnabled() ? dynamic_cast<const RectTransform*>(&hole->transform()) : nullptr;
+    float xy[8];
+    if (holeRect == nullptr || !filter->isActiveAndEnabled())
+        return {clip};
+    const std::array<Vector3, 4> corners = holeRect->GetWorldCorners();
+    const Vector3 world[4] = {corners[0], corners[1], corners[2], corners[3]};
+    if (!Project(camera, world, xy))
+        return {clip};
+    // The bands above, below, left and right of the hole's screen box.
+    const Clip box = Clip().Within(xy);
+    const SDL_Rect& h = box.rect;
+    constexpr int kFar = 1 << 20;
+    const SDL_Rect bands[4] = {{-kFar, -kFar, 2 * kFar, h.y + kFar},
+                               {-kFar, h.y + h.h, 2 * kFar, kFar},
+                               {-kFar, h.y, h.x + kFar, h.h},
+                               {h.x + h.w, h.y, kFar, h.h}};
+    std::vector<Clip> parts;
+    for (const SDL_Rect& band : bands) {
+        Clip part;
+        part.on = true;
+        if (!clip.on)
+            part.rect = band;
+        else if (SDL_IntersectRect(&clip.rect, &band, &part.rect) == SDL_FALSE)
+            continue;
+        if (!part.Empty())
+            parts.push_back(part);
+    }
+    return parts;
+}
+
+const Selectable* SdlDraw::TransitionOf(const Graphic& graphic) const {
+    const auto it = _transitions.find(graphic.GetInstanceId());
+    return it == _transitions.end() ? nullptr : it->second;
 }
 
 void SdlDraw::ReleaseUnused() {

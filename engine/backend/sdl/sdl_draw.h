@@ -23,6 +23,10 @@
 //   is the graphic's colour alpha times its canvas groups' alpha.
 // - Mask and RectMask2D clip their subtree to the screen box of their rect (RectMask2D's inset by
 //   its padding); nested masks intersect. A Mask with showMaskGraphic off hides its own graphic.
+//   An image with a CutoutRaycastFilter draws around its live cut-out's screen box, as its hits do.
+// - A control's transition shows on its target graphic in the control's current state: ColorTint
+//   multiplies the graphic's colour by the state's tint (at once: no fade), SpriteSwap draws an
+//   image with the state's sprite when the state has one; Animation is left to the animator.
 
 #include <cstdint>
 #include <memory>
@@ -39,7 +43,9 @@ namespace engine {
 
 class Camera;
 class Canvas;
+class Graphic;
 class SceneObject;
+class Selectable;
 class Sprite;
 class Texture2D;
 struct Color;
@@ -82,12 +88,18 @@ private:
     void DrawText(SceneObject& object, const Camera* camera, const Vector3 (&world)[4], const Clip& clip);
     void SetClip(const Clip& clip);
     void ReleaseUnused();
+    // Where an image draws within `clip`: all of it, or around the hole of its CutoutRaycastFilter's
+    // live cut-out (a focus overlay leaves the highlighted control uncovered).
+    std::vector<Clip> CutoutParts(SceneObject& object, const Camera* camera, const Clip& clip) const;
+    // The control whose transition shows on `graphic` this frame; null when none.
+    const Selectable* TransitionOf(const Graphic& graphic) const;
 
     SDL_Renderer* _renderer;
     std::string _fontPath;
     std::unordered_map<int, TTF_Font*> _fonts;
     std::unordered_map<std::uint32_t, CachedTexture> _textures;
     std::unordered_map<std::uint32_t, CachedTexture> _texts;
+    std::unordered_map<std::uint32_t, const Selectable*> _transitions; // by target graphic's id
     int _quads = 0;
 };
 

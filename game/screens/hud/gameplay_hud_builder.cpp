@@ -15,7 +15,9 @@
 #include "game/screens/inventory/inventory_ui.h"
 #include "game/screens/panels/win_lose_ui.h"
 #include "game/screens/screen_builder.h"
+#include "game/screens/tutorials/tutorial_screens_builder.h"
 #include "game/screens/tutorials/tutorial_ui_manager.h"
+#include "engine/assets/asset_store.h"
 
 #include <string>
 
@@ -26,8 +28,18 @@ using namespace ScreenBuilder;
 
 namespace {
 
-engine::Ref<UIBase> HiddenPanel(engine::Transform& parent, const std::string& name, const Rect& pixels) {
-    return Panel(Area(parent, name, pixels, true), false);
+engine::Ref<UIBase> HiddenPanel(engine::Transform& parent, const std::string& name, const Rect& pixels,
+                                const std::string& title = {}) {
+    const engine::Ref<engine::SceneObject> object = Area(parent, name, pixels, true);
+    if (!title.empty())
+        Text(object->transform(), "Title", Rect(0, pixels.height - 140, pixels.width, 120))->SetText(title);
+    return Panel(object, false);
+}
+
+// A button with its caption.
+engine::Ref<engine::Button> Captioned(engine::Ref<engine::Button> button, const std::string& caption) {
+    Label(button, caption);
+    return button;
 }
 
 } // namespace
@@ -54,8 +66,11 @@ engine::Ref<CashierGameUI> BuildCashierPanel(engine::Transform& parent, bool car
             built.keys[keys[i]] = Button(at, std::string("Key ") + keys[i], Rect(x, y, 180, 120), target,
                                          "AppendDigitalChanges", engine::Value(std::string(keys[i])));
         }
-        built.keys["delete"] = Button(at, "Delete", Rect(570, 150, 180, 120), target, "DeleteLastDigitalChanges");
-        built.cardSubmitButton = Button(at, "Submit", Rect(300, 20, 300, 110), target, "SubmitChange");
+        for (const auto& [key, button] : built.keys)
+            Label(button, key);
+        built.keys["delete"] =
+            Captioned(Button(at, "Delete", Rect(570, 150, 180, 120), target, "DeleteLastDigitalChanges"), "Del");
+        built.cardSubmitButton = Captioned(Button(at, "Submit", Rect(300, 20, 300, 110), target, "SubmitChange"), "Submit");
     } else {
         const double values[] = {0.01, 0.05, 0.1, 0.25, 0.5, 1, 2, 5, 10, 20};
         const char* names[] = {"0.01", "0.05", "0.1", "0.25", "0.5", "1", "2", "5", "10", "20"};
@@ -76,9 +91,9 @@ engine::Ref<CashierGameUI> BuildCashierPanel(engine::Transform& parent, bool car
             cashier->ListMoneyDisplay().push_back(money);
             built.denominations[names[i]] = button;
         }
-        Button(at, "Undo", Rect(20, 150, 250, 110), target, "UndoChanges");
-        Button(at, "Clear", Rect(325, 150, 250, 110), target, "ClearChanges");
-        built.billSubmitButton = Button(at, "Submit", Rect(630, 150, 250, 110), target, "SubmitChange");
+        Captioned(Button(at, "Undo", Rect(20, 150, 250, 110), target, "UndoChanges"), "Undo");
+        Captioned(Button(at, "Clear", Rect(325, 150, 250, 110), target, "ClearChanges"), "Clear");
+        built.billSubmitButton = Captioned(Button(at, "Submit", Rect(630, 150, 250, 110), target, "SubmitChange"), "Submit");
     }
     // A settled payment closes the panel.
     cashier->OnProcessChangesResult().OnTrue.AddPersistentCall(Call(panel, "SetIsShown", engine::Value(false)));
@@ -101,27 +116,30 @@ GameplayHud BuildGameplayHud(engine::Transform& canvas) {
     built.hud->SetTimerArea(timerArea->GetComponent<engine::RectTransform>());
     built.hud->SetTimerPanel(timerArea->GetComponent<engine::RectTransform>());
     built.hud->SetSliderTimer(Slider(timerArea->transform(), "Timer", Rect(0, 0, 400, 80)));
-    built.settingsButton = Button(at, "Settings", Rect(930, 1770, 150, 150), hud, "ShowSettings");
+    built.settingsButton = Captioned(Button(at, "Settings", Rect(930, 1770, 150, 150), hud, "ShowSettings"), "...");
     engine::Ref<engine::SceneObject> goal = Area(at, "MoneyGoal", Rect(0, 1700, 300, 80), true);
     built.hud->SetPanelMoneyGoal(engine::Ref<engine::Transform>(&goal->transform()));
-    built.hud->SetButtonToGameplayArea(Button(at, "ToCheckout", Rect(0, 900, 120, 200), hud, "SwitchToGameplayArea"));
-    built.hud->SetButtonToSortArea(Button(at, "ToSortArea", Rect(960, 900, 120, 200), hud, "SwitchToSortArea"));
-    built.hud->SetWarningUI(HiddenPanel(at, "Warning", Rect(240, 1550, 600, 120)));
+    built.hud->SetButtonToGameplayArea(Captioned(Button(at, "ToCheckout", Rect(0, 900, 120, 200), hud, "SwitchToGameplayArea"), "<"));
+    built.hud->SetButtonToSortArea(Captioned(Button(at, "ToSortArea", Rect(960, 900, 120, 200), hud, "SwitchToSortArea"), ">"));
+    built.hud->SetWarningUI(HiddenPanel(at, "Warning", Rect(240, 1550, 600, 120), "!"));
     built.hud->SetInGameManagementUI(HiddenPanel(at, "Management", Rect(90, 300, 900, 1100)));
 
-    const engine::Ref<UIBase> goalPanel = HiddenPanel(at, "Goal", Rect(140, 600, 800, 700));
+    const engine::Ref<UIBase> goalPanel = HiddenPanel(at, "Goal", Rect(140, 600, 800, 700), "Today's goal");
     built.hud->SetGoalUI(goalPanel);
     built.goalCloseButton =
-        Button(goalPanel->transform(), "Start", Rect(250, 50, 300, 120), hud, "SetShownGoal", engine::Value(true));
-    built.hud->SetWinPanel(HiddenPanel(at, "Win", Rect(140, 600, 800, 700)));
-    built.hud->SetLosePanel(HiddenPanel(at, "Lose", Rect(140, 600, 800, 700)));
-    const engine::Ref<UIBase> finished = HiddenPanel(at, "Finished", Rect(140, 600, 800, 700));
+        Captioned(Button(goalPanel->transform(), "Start", Rect(250, 50, 300, 120), hud, "SetShownGoal", engine::Value(true)),
+                  "Start");
+    built.hud->SetWinPanel(HiddenPanel(at, "Win", Rect(140, 600, 800, 700), "Day won!"));
+    built.hud->SetLosePanel(HiddenPanel(at, "Lose", Rect(140, 600, 800, 700), "Day lost"));
+    const engine::Ref<UIBase> finished = HiddenPanel(at, "Finished", Rect(140, 600, 800, 700), "End of the day");
     built.hud->SetFinishedPanel(finished);
     built.winLose = finished->sceneObject().AddComponent<WinLoseUI>();
     built.winLose->SetGameplayUIParent(built.hud);
     built.nextDayButton =
-        Button(finished->transform(), "NextDay", Rect(50, 50, 300, 120), built.winLose, "RestartOrNextGame");
-    built.homeButton = Button(finished->transform(), "Home", Rect(450, 50, 300, 120), built.winLose, "BackHome");
+        Captioned(Button(finished->transform(), "NextDay", Rect(50, 50, 300, 120), built.winLose, "RestartOrNextGame"),
+                  "Next day");
+    built.homeButton =
+        Captioned(Button(finished->transform(), "Home", Rect(450, 50, 300, 120), built.winLose, "BackHome"), "Home");
     built.winLose->SetButtonBackToHome(built.homeButton);
     for (int i = 0; i < 3; ++i) {
         engine::Ref<engine::SceneObject> star =
@@ -135,32 +153,44 @@ GameplayHud BuildGameplayHud(engine::Transform& canvas) {
     built.hud->SetImageItemReward(
         Area(reward->transform(), "Picture", Rect(200, 200, 200, 200), true)->GetComponent<engine::Image>());
     built.rewardContinueButton =
-        Button(reward->transform(), "Continue", Rect(150, 30, 300, 120), hud, "SetNextReward", engine::Value(true));
+        Captioned(Button(reward->transform(), "Continue", Rect(150, 30, 300, 120), hud, "SetNextReward",
+                         engine::Value(true)),
+                  "Continue");
     const engine::Ref<UIBase> available = HiddenPanel(at, "Available", Rect(240, 700, 600, 600));
     built.hud->SetAvailableUI(available);
     built.hud->SetTextAvailableItemUnlock(Text(available->transform(), "Name", Rect(0, 450, 600, 100)));
     built.hud->SetImageAvailableItemReward(
         Area(available->transform(), "Picture", Rect(200, 200, 200, 200), true)->GetComponent<engine::Image>());
     built.availableContinueButton =
-        Button(available->transform(), "Continue", Rect(150, 30, 300, 120), hud, "SetNextReward", engine::Value(true));
+        Captioned(Button(available->transform(), "Continue", Rect(150, 30, 300, 120), hud, "SetNextReward",
+                         engine::Value(true)),
+                  "Continue");
 
     built.hud->SetPanelBillCashier(BuildCashierPanel(at, false, built));
     built.hud->SetPanelCardCashier(BuildCashierPanel(at, true, built));
 
     built.inventory = BuildInventoryScreen(canvas, false);
     built.hud->SetInventoryUI(built.inventory.screen);
-    built.storageButton =
-        Button(at, "Storage", Rect(930, 1600, 150, 150), built.inventory.panel, "SetIsShown", engine::Value(true));
+    built.storageButton = Captioned(
+        Button(at, "Storage", Rect(930, 1600, 150, 150), built.inventory.panel, "SetIsShown", engine::Value(true)),
+        "Stock");
     built.hud->SetButtonInGameStorage(built.storageButton);
     engine::Ref<engine::SceneObject> empty =
         Area(built.storageButton->transform(), "Empty", Rect(100, 100, 50, 50), true);
     built.hud->SetEmptyStorageIcon(engine::Ref<engine::Transform>(&empty->transform()));
 
     built.settings = BuildSettingsPanel(canvas);
-    engine::Ref<engine::SceneObject> tutorials = Fill(canvas, "Tutorials");
+    // The backdrop of the picture tutorials takes the pointer while one shows; its close button sits
+    // below the screens, which come from the asset store's templates.
+    RegisterTutorialScreens(engine::AssetStore::Main());
+    engine::Ref<engine::SceneObject> tutorials = Fill(canvas, "Tutorials", true);
     built.tutorials = tutorials->AddComponent<TutorialUIManager>();
     built.tutorials->SetUITutorialControl(Panel(tutorials, false));
+    // Clear: the screen's card says what to do, and the counter stays in sight around it.
+    tutorials->GetComponent<engine::Image>()->SetColor(engine::Color(0.0f, 0.0f, 0.0f, 0.0f));
     built.tutorials->SetDestroyAssetTimeOut(1.0f);
+    built.tutorialCloseButton = Captioned(
+        Button(tutorials->transform(), "Close", Rect(340, 300, 400, 140), built.tutorials, "DestroyTutorial"), "Got it");
     return built;
 }
 

@@ -39,6 +39,7 @@ struct GameplayHud {
     engine::Ref<engine::Button> storageButton;
     engine::Ref<engine::Button> billSubmitButton;
     engine::Ref<engine::Button> cardSubmitButton;
+    engine::Ref<engine::Button> tutorialCloseButton;
     // The cash panel's denomination buttons by value text ("0.01" ... "20"), the card keypad's keys
     // by the text they send ("0" ... "9", ".") and "delete".
     std::map<std::string, engine::Ref<engine::Button>> denominations;

@@ -1,6 +1,7 @@
 #pragma once
 // The main menu of the default content, built as scene data would build it on a canvas of
-// 1080 x 1920 pixels: play, settings and inventory buttons, the offline income panel with its timer
+// 1080 x 1920 pixels on a backdrop: the game's name, the player's coins and day, play, settings and
+// inventory buttons, the offline income panel with its timer
 // slider, text and claim button, the inventory screen and the settings panel, and the walkthrough
 // overlay (a blocking image with a cut-out hole and a pointing hand) above them all.
 
@@ -21,9 +22,12 @@ class UIBase;
 namespace Velmont::Stockvale {
 
 class MainMenuUI;
+class ResourceDisplay;
 
 struct MainMenu {
     engine::Ref<MainMenuUI> menu;
+    engine::Ref<ResourceDisplay> coins;
+    engine::Ref<ResourceDisplay> level;
     engine::Ref<engine::Button> playButton;
     engine::Ref<engine::Button> settingsButton;
     engine::Ref<engine::Button> inventoryButton;

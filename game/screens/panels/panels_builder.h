@@ -24,5 +24,7 @@ struct SettingsPanel {
 
 SettingsPanel BuildSettingsPanel(engine::Transform& canvas);
 engine::Ref<LoadingUI> BuildLoadingPanel(engine::Transform& canvas);
+// The preloader's screen while the game starts: a backdrop, the game's name and a loading line.
+void BuildSplashScreen(engine::Transform& canvas);
 
 } // namespace Velmont::Stockvale

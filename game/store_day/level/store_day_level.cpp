@@ -4,6 +4,7 @@
 #include "engine/anim/animator_graph.h"
 #include "engine/physics2d/box_collider2d.h"
 #include "engine/physics2d/rigidbody2d.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "engine/ui/graphics/text.h"
@@ -54,6 +55,11 @@ Ref<T> MakeItemTemplate(const std::string& name, float size) {
     AddTriggerBox(*object, Vector2(size, size));
     const Ref<T> item = object->AddComponent<T>();
     item->SetRigidBody2DComponent(body);
+    // The item shows the catalogue's picture of what it is, set when it is set up; above the station.
+    const Ref<SceneObject> picture = SceneObject::Create("Picture", object->transform());
+    const Ref<engine::SpriteRenderer> renderer = picture->AddComponent<engine::SpriteRenderer>();
+    renderer->SetSortingOrder(L::kItemSortingOrder);
+    item->SetItemSpriteRenderer(renderer);
     return item;
 }
 

@@ -33,6 +33,8 @@ inline const engine::Vector3 kCustomerCashier{1.5f, 3.5f, 0.0f};
 inline const engine::Vector3 kCustomerFinish{9.0f, 3.5f, 0.0f};
 inline const engine::Vector3 kCashier{0.0f, 2.6f, 0.0f};
 inline constexpr float kCustomerSpeed = 4.0f;
+// Items draw above the station's pieces and the customers.
+inline constexpr int kItemSortingOrder = 10;
 // Animator states of a customer; each loops for a second.
 inline constexpr const char* kIdleState = "Idle";
 inline constexpr const char* kWalkState = "Walk";

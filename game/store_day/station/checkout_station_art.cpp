@@ -5,7 +5,10 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
+#include "game/store_day/customers/customer.h"
+#include "game/store_day/items/draggable_bag.h"
 #include "game/store_day/station/bag_slots.h"
+#include "game/store_day/station/item_receiver_bag.h"
 #include "game/store_day/station/checkout_station.h"
 #include "game/store_day/station/item_receiver_bag_holder.h"
 #include "game/store_day/station/item_receiver_conveyor_belt.h"
@@ -25,11 +28,12 @@ using engine::Vector3;
 // Sorting orders: the counter under the pieces (goods and bags draw above both).
 constexpr int kCounterOrder = -20;
 constexpr int kPieceOrder = -10;
+constexpr int kCustomerOrder = -5;
+constexpr int kBagOrder = 5;
 
-void AddArt(engine::Transform& parent, const std::string& picture, const Vector3& localPosition, const Vector2& size,
+void AddArt(engine::Transform& parent, const std::string& key, const Vector3& localPosition, const Vector2& size,
             int order) {
-    const engine::Ref<engine::Sprite> sprite =
-        engine::AssetStore::Main().Load<engine::Sprite>("sprites/art/" + picture + ".png");
+    const engine::Ref<engine::Sprite> sprite = engine::AssetStore::Main().Load<engine::Sprite>(key);
     if (!sprite)
         return; // the store has logged why
     const engine::Ref<engine::SceneObject> art = engine::SceneObject::Create("Art", parent);
@@ -42,7 +46,27 @@ void AddArt(engine::Transform& parent, const std::string& picture, const Vector3
     renderer->SetSortingOrder(order);
 }
 
+void AddArt(engine::Transform& parent, const char* picture, const Vector3& localPosition, const Vector2& size,
+            int order) {
+    AddArt(parent, std::string("sprites/art/") + picture + ".png", localPosition, size, order);
+}
+
+void AddBagArt(const engine::Ref<DraggableBag>& bag, const char* sprite) {
+    if (!bag)
+        return;
+    engine::Transform* skin = &bag->transform();
+    if (const engine::Ref<ItemReceiver_Bag> receiver = bag->sceneObject().GetComponent<ItemReceiver_Bag>();
+        receiver && receiver->SkinTransform())
+        skin = &*receiver->SkinTransform();
+    // The catalogue's bag picture (a PAM atlas: it loads headless too).
+    AddArt(*skin, std::string("sprites/bags/") + sprite + ".sprite.json", Vector3(), Vector2(1.0f, 1.0f), kBagOrder);
+}
+
 } // namespace
+
+void AddCustomerArt(const engine::Ref<Customer>& customer) {
+    AddArt(customer->transform(), "customer_1", Vector3(0.0f, 0.1f, 0.0f), Vector2(1.0f, 1.5f), kCustomerOrder);
+}
 
 void AddCheckoutStationArt(const CheckoutStation& station) {
     const engine::Ref<engine::SceneObject> counter = engine::SceneObject::Create("Counter");
@@ -53,6 +77,8 @@ void AddCheckoutStationArt(const CheckoutStation& station) {
     AddArt(station.trashCan->transform(), "trash_can", Vector3(), Vector2(1.0f, 1.0f), kPieceOrder);
     AddArt(station.bagHolder->transform(), "bag_holder", Vector3(), Vector2(1.5f, 1.5f), kPieceOrder);
     AddArt(station.bagSlots->transform(), "bag_slots", Vector3(), Vector2(2.0f, 1.0f), kPieceOrder);
+    AddBagArt(station.bagSlots->BagTemplate(), "plastic");
+    AddBagArt(station.bagSlots->PaperBagTemplate(), "paper");
 }
 
 } // namespace Velmont::Stockvale
