@@ -6,9 +6,10 @@
 // operations (scan, pack, bag, payment, change panel, receipt), so customers, goods, bags and
 // panels come and go as in play. WindowFrame first plays headless frames of that day (no drawing)
 // and times them, then opens the window on the same world and times the frames that draw and show
-// as the player plays on. Counters: "headless_us" and "window_us" per frame, "window_vs_headless"
-// their ratio, "quads" drawn in the last window frame. Needs a display: run it under `xvfb-run -a`
-// where there is none (the figure is then of Xvfb's software drawing).
+// as the player plays on (picture tutorials are closed by their operation). Counters: "headless_us"
+// and "window_us" per frame, "window_vs_headless" their ratio, "quads" drawn per window frame,
+// "window_frames" timed. Needs a display: run it under `xvfb-run -a` where there is none (the figure
+// is then of Xvfb's software drawing).
 
 #include "app/game_scenes.h"
 #include "app/store_day_player.h"
@@ -37,6 +38,7 @@
 #include "game/core/manager/game_manager.h"
 #include "game/screens/hud/gameplay_ui.h"
 #include "game/screens/screens_types.h"
+#include "game/screens/tutorials/tutorial_ui_manager.h"
 #include "game/store_day/level/game_level.h"
 #include "game/store_day/store_day_types.h"
 
@@ -84,16 +86,30 @@ void RegisterTypes() {
     Velmont::RegisterScreensTypes(registry);
 }
 
+// Closes the picture tutorial that shows, if any (the level waits while one shows); whether one did.
+bool CloseTutorial() {
+    using Velmont::Stockvale::TutorialUIManager;
+    const engine::Ref<TutorialUIManager> tutorials = TutorialUIManager::Instance();
+    if (!tutorials || !TutorialUIManager::IsShowingTutorial())
+        return false;
+    tutorials->DestroyTutorial();
+    return true;
+}
+
 // Frames stepped and the time they took.
 struct FrameClock {
     engine::World* world = nullptr;
+    const engine::SdlDesktop* desktop = nullptr; // to count the quads drawn
     std::int64_t frames = 0;
+    std::int64_t quads = 0;
     Clock::duration spent{};
     void Step(double dt) {
         const Clock::time_point start = Clock::now();
         world->Step(dt);
         spent += Clock::now() - start;
         ++frames;
+        if (desktop != nullptr)
+            quads += desktop->lastQuadCount();
     }
     double MeanSeconds() const {
         return frames > 0 ? std::chrono::duration<double>(spent).count() / static_cast<double>(frames) : 0.0;
@@ -125,6 +141,7 @@ void WindowFrame(benchmark::State& state) {
         engine::SceneManager::LoadScene(std::string(GameManager::kGameplayScene));
         engine::Ref<GameLevel> level;
         for (int i = 0; i < 2000 && !(level && level->CurrentGameState() == GameState::Started); ++i) {
+            CloseTutorial();
             world.Step(kDt);
             level = GameLevel::Instance();
         }
@@ -135,12 +152,18 @@ void WindowFrame(benchmark::State& state) {
         for (const char* goods : {"milk", "bread"})
             GameManager::ReturnItemToStock(Velmont::GoodsItem(goods, 1), 40);
         App::StoreDayPlayer player(hand, level, Velmont::Stockvale::GameplayUI::Instance());
+        const auto play = [&player, &hand] {
+            if (CloseTutorial())
+                hand.Step(kDt);
+            else
+                player.Step();
+        };
         while (clock.frames * kDt < kWarmUpSeconds)
-            player.Step();
+            play();
 
         clock = FrameClock{&world};
         while (clock.frames < kHeadlessFrames)
-            player.Step();
+            play();
         const double headless = clock.MeanSeconds();
 
         std::unique_ptr<engine::SdlDesktop> desktop;
@@ -155,14 +178,15 @@ void WindowFrame(benchmark::State& state) {
         for (int i = 0; i < 10; ++i)
             world.Step(kDt);
 
-        clock = FrameClock{&world};
+        clock = FrameClock{&world, desktop.get()};
         for (auto _ : state)
-            player.Step();
+            play();
         const double window = clock.MeanSeconds();
         state.counters["headless_us"] = headless * 1e6;
         state.counters["window_us"] = window * 1e6;
         state.counters["window_vs_headless"] = window / headless;
-        state.counters["quads"] = desktop->lastQuadCount();
+        state.counters["window_frames"] = static_cast<double>(clock.frames);
+        state.counters["quads"] = static_cast<double>(clock.quads) / static_cast<double>(clock.frames);
         state.counters["customers_done"] = level ? level->StageStatistics().CustomersDoneCount : 0;
         desktop.reset();
         world.Quit();
@@ -172,6 +196,6 @@ void WindowFrame(benchmark::State& state) {
     std::filesystem::remove_all(folder, ignored);
 }
 // One run of fixed length: the day is set up once (types register once a process).
-BENCHMARK(WindowFrame)->Unit(benchmark::kMicrosecond)->Iterations(300);
+BENCHMARK(WindowFrame)->Unit(benchmark::kMicrosecond)->Iterations(100);
 
 } // namespace
