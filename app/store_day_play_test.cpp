@@ -10,8 +10,6 @@
 
 #include "app/game_scenes.h"
 #include "app/store_day_player.h"
-#include "engine/anim/anim_types.h"
-#include "engine/audio/audio_types.h"
 #include "engine/base/file_io.h"
 #include "engine/reflect/type_registry.h"
 #include "engine/render/camera.h"
@@ -21,21 +19,16 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "engine/services/data_folder.h"
-#include "engine/services/localization.h"
 #include "engine/testing/world_fixture.h"
-#include "engine/ui/ui_types.h"
 #include "engine/ui/widgets/button.h"
-#include "foundation/foundation_types.h"
 #include "game/core/common/utils.h"
 #include "game/core/config/game_settings.h"
-#include "game/core/game_core_types.h"
 #include "game/core/manager/game_manager.h"
 #include "game/core/save/player_data_utils.h"
 #include "game/core/ui/ui_base.h"
 #include "game/screens/hud/cashier_game_ui.h"
 #include "game/screens/hud/customer_ui.h"
 #include "game/screens/hud/gameplay_ui.h"
-#include "game/screens/screens_types.h"
 #include "game/screens/tutorials/tutorial_ui_manager.h"
 #include "game/store_day/customers/customer.h"
 #include "game/store_day/customers/item_receiver_customer.h"
@@ -51,7 +44,6 @@
 #include "game/store_day/station/item_receiver_cashier.h"
 #include "game/store_day/station/item_receiver_price_tag_scanner.h"
 #include "game/store_day/station/item_receiver_trash_can.h"
-#include "game/store_day/store_day_types.h"
 
 #include <gtest/gtest.h>
 
@@ -84,14 +76,7 @@ class StoreDayPlayTest : public engine::testing::WorldFixture, public ::testing:
 protected:
     void RegisterTypes(engine::TypeRegistry& registry) override {
         WorldFixture::RegisterTypes(registry);
-        engine::RegisterAnimTypes(registry);
-        engine::RegisterUiTypes(registry);
-        engine::RegisterAudioTypes(registry);
-        engine::RegisterLocalizationTypes(registry);
-        Kestrov::RegisterFoundationTypes(registry);
-        RegisterGameCoreTypes(registry);
-        RegisterStoreDayTypes(registry);
-        RegisterScreensTypes(registry);
+        RegisterGameTypes(registry);
     }
     void SetUp() override {
         WorldFixture::SetUp();

@@ -9,9 +9,7 @@
 
 #include "app/game_scenes.h"
 #include "app/store_day_player.h"
-#include "engine/anim/anim_types.h"
 #include "engine/assets/picture_file.h"
-#include "engine/audio/audio_types.h"
 #include "engine/backend/sdl/desktop.h"
 #include "engine/backend/sdl/desktop_script.h"
 #include "engine/backend/sdl/png_picture.h"
@@ -26,14 +24,10 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "engine/services/data_folder.h"
-#include "engine/services/localization.h"
 #include "engine/testing/world_fixture.h"
 #include "engine/ui/graphics/cutout_mask.h"
-#include "engine/ui/ui_types.h"
 #include "engine/ui/widgets/button.h"
-#include "foundation/foundation_types.h"
 #include "game/core/config/game_settings.h"
-#include "game/core/game_core_types.h"
 #include "game/core/manager/game_manager.h"
 #include "game/core/ui/ui_base.h"
 #include "game/screens/hud/cashier_game_ui.h"
@@ -42,14 +36,12 @@
 #include "game/screens/inventory/inventory_ui_card.h"
 #include "game/screens/inventory/inventory_ui_item_info.h"
 #include "game/screens/menu/main_menu_ui.h"
-#include "game/screens/screens_types.h"
 #include "game/screens/tutorials/tutorial_ui_manager.h"
 #include "game/store_day/customers/customer.h"
 #include "game/store_day/drag/item_mover.h"
 #include "game/store_day/items/draggable_goods.h"
 #include "game/store_day/level/game_level.h"
 #include "game/store_day/station/checkout_station.h"
-#include "game/store_day/store_day_types.h"
 
 #include <gtest/gtest.h>
 
@@ -112,14 +104,7 @@ class TillstormDesktopPlayTest : public engine::testing::WorldFixture {
 protected:
     void RegisterTypes(engine::TypeRegistry& registry) override {
         WorldFixture::RegisterTypes(registry);
-        engine::RegisterAnimTypes(registry);
-        engine::RegisterUiTypes(registry);
-        engine::RegisterAudioTypes(registry);
-        engine::RegisterLocalizationTypes(registry);
-        Kestrov::RegisterFoundationTypes(registry);
-        RegisterGameCoreTypes(registry);
-        RegisterStoreDayTypes(registry);
-        RegisterScreensTypes(registry);
+        RegisterGameTypes(registry);
     }
     void SetUp() override {
         WorldFixture::SetUp();

@@ -13,34 +13,21 @@
 
 #include "app/game_scenes.h"
 #include "app/store_day_player.h"
-#include "engine/anim/anim_types.h"
-#include "engine/assets/asset_types.h"
 #include "engine/assets/content_root.h"
-#include "engine/audio/audio_types.h"
 #include "engine/backend/sdl/desktop.h"
 #include "engine/backend/sdl/png_picture.h"
 #include "engine/base/file_io.h"
-#include "engine/input/input_types.h"
 #include "engine/input/screen.h"
-#include "engine/reflect/reflect_types.h"
 #include "engine/reflect/type_registry.h"
-#include "engine/render/render_types.h"
 #include "engine/scene/scene_manager.h"
-#include "engine/scene/scene_types.h"
 #include "engine/scene/world.h"
 #include "engine/services/data_folder.h"
-#include "engine/services/localization.h"
-#include "engine/ui/ui_types.h"
-#include "foundation/foundation_types.h"
 #include "game/core/common/goods_item.h"
 #include "game/core/config/game_settings.h"
-#include "game/core/game_core_types.h"
 #include "game/core/manager/game_manager.h"
 #include "game/screens/hud/gameplay_ui.h"
-#include "game/screens/screens_types.h"
 #include "game/screens/tutorials/tutorial_ui_manager.h"
 #include "game/store_day/level/game_level.h"
-#include "game/store_day/store_day_types.h"
 
 #include <benchmark/benchmark.h>
 
@@ -68,23 +55,6 @@ constexpr double kDt = App::StoreDayPlayer::kDt;
 // Game seconds of play before the timing starts (the queue fills), and the headless frames timed.
 constexpr double kWarmUpSeconds = 20.0;
 constexpr int kHeadlessFrames = 600;
-
-void RegisterTypes() {
-    engine::TypeRegistry& registry = engine::TypeRegistry::Global();
-    engine::RegisterReflectTypes(registry);
-    engine::RegisterSceneTypes(registry);
-    engine::RegisterInputTypes(registry);
-    engine::RegisterAssetTypes(registry);
-    engine::RegisterRenderTypes(registry);
-    engine::RegisterAnimTypes(registry);
-    engine::RegisterUiTypes(registry);
-    engine::RegisterAudioTypes(registry);
-    engine::RegisterLocalizationTypes(registry);
-    Kestrov::RegisterFoundationTypes(registry);
-    Velmont::RegisterGameCoreTypes(registry);
-    Velmont::RegisterStoreDayTypes(registry);
-    Velmont::RegisterScreensTypes(registry);
-}
 
 // Closes the picture tutorial that shows, if any (the level waits while one shows); whether one did.
 bool CloseTutorial() {
@@ -130,7 +100,7 @@ void WindowFrame(benchmark::State& state) {
     engine::InstallPngDecoder();
     engine::ContentRoot::SetPath(TILLSTORM_CONTENT_FOLDER);
     engine::Screen::SetResolution(1280, 720);
-    RegisterTypes();
+    App::RegisterProgramTypes(engine::TypeRegistry::Global());
     Velmont::Stockvale::GameSettings::RegisterLoadHook();
     App::RegisterGameScenes();
 
