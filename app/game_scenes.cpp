@@ -22,6 +22,7 @@
 #include "game/core/game_core_types.h"
 #include "game/core/manager/game_manager.h"
 #include "game/screens/screens_types.h"
+#include "game/store_day/minigames/mini_game_templates.h"
 #include "game/store_day/store_day_types.h"
 
 #include <string>
@@ -80,6 +81,8 @@ void RegisterProgramTypes(engine::TypeRegistry& registry) {
 }
 
 void RegisterGameScenes() {
+    // Before the first scene: the level database names the random events' templates.
+    RegisterEventTemplates(engine::AssetStore::Main());
     engine::SceneManager::AddSceneBuilder(std::string(kPreloaderScene), &BuildPreloaderScene);
     engine::SceneManager::AddSceneBuilder(std::string(GameManager::kMainMenuScene), &BuildMainMenuScene);
     engine::SceneManager::AddSceneBuilder(std::string(GameManager::kGameplayScene), &BuildGameplayScene);

@@ -154,6 +154,23 @@ def packed(name, w, h, fill, text, shape="rect"):
     return name, p
 
 
+def fire():
+    p = Picture(96, 96)
+    p.ellipse(48, 60, 38, 34, (240, 90, 30, 255))
+    p.ellipse(48, 66, 22, 22, (255, 210, 60, 255), outline=(255, 210, 60, 255))
+    p.ellipse(48, 28, 14, 22, (240, 90, 30, 255))
+    p.label("FIRE", 64, 3)
+    return "fire", p
+
+
+def extinguisher():
+    p = Picture(64, 128)
+    p.rect(14, 28, 50, 124, (210, 40, 40, 255))
+    p.rect(24, 8, 40, 30, (60, 60, 60, 255))
+    p.label("EXT", 76, 3, (250, 250, 250, 255))
+    return "extinguisher", p
+
+
 def hand():
     p = Picture(96, 96)
     p.rect(30, 6, 52, 60, (250, 220, 190, 255))
@@ -167,7 +184,7 @@ ATLASES = [
     ("goods", [(n, n) for n in ("milk", "bread", "juice", "toy_car", "apple", "carrot", "milk_rotten", "bread_rotten",
                                 "apple_rotten", "carrot_rotten", "apple_packed", "carrot_packed")], 200),
     ("money", [(n, n) for n in ("coin_5c", "coin_10c", "coin_25c", "bill_1", "bill_5", "bill_10", "bill_20",
-                                "bill_50")], 200),
+                                "bill_50", "coin_1c", "coin_50c", "bill_2")], 200),
     ("bags", [("plastic", "plastic_bag"), ("paper", "paper_bag")], 128),
     ("moods", [("happy", "icon_happy"), ("sad", "icon_sad")], 100),
     ("payments", [("cash", "cash"), ("cash_lower", "cash_lower"), ("card", "card"), ("card_lower", "card_lower")],
@@ -216,10 +233,13 @@ def main():
         box("carrot", 96, 48, (250, 130, 30, 255), "CARROT", 3),
         box("plastic_bag", 128, 128, (235, 240, 245, 255), "PLASTIC", 3),
         box("paper_bag", 128, 128, (200, 160, 110, 255), "PAPER", 3),
+        coin("coin_1c", (170, 100, 60, 255), "1C"),
         coin("coin_5c", (180, 120, 70, 255), "5C"),
         coin("coin_10c", (200, 200, 210, 255), "10C"),
         coin("coin_25c", (220, 200, 90, 255), "25C"),
+        coin("coin_50c", (230, 215, 120, 255), "50C"),
         box("bill_1", 160, 80, (150, 200, 150, 255), "$1"),
+        box("bill_2", 160, 80, (170, 210, 190, 255), "$2"),
         box("bill_5", 160, 80, (150, 180, 220, 255), "$5"),
         box("bill_10", 160, 80, (230, 190, 140, 255), "$10"),
         box("bill_20", 160, 80, (200, 150, 200, 255), "$20"),
@@ -251,6 +271,8 @@ def main():
         box("icon_check", 64, 64, (120, 220, 120, 255), "+", 5, "ellipse"),
         box("icon_warning", 64, 64, (250, 200, 60, 255), "!", 6),
         hand(),
+        fire(),
+        extinguisher(),
     ]
     os.makedirs(OUT, exist_ok=True)
     for name, picture in pictures:

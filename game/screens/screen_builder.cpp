@@ -32,6 +32,7 @@ const engine::Color kControl{0.3f, 0.48f, 0.74f, 1.0f};
 const engine::Color kScreenBackdrop{0.16f, 0.24f, 0.32f, 1.0f};
 const engine::Color kCheckmark{0.95f, 0.85f, 0.3f, 1.0f};
 const engine::Color kSliderTrack{0.55f, 0.6f, 0.66f, 1.0f};
+const engine::Color kSliderFill{0.35f, 0.8f, 0.45f, 1.0f};
 // A text's size against the height of its rect.
 constexpr float kTextHeightShare = 0.5f;
 // A caption's, a little smaller, so it stays inside the button's edges.
@@ -167,6 +168,12 @@ engine::Ref<engine::Slider> Slider(engine::Transform& parent, const std::string&
     Paint(object, kSliderTrack);
     engine::Ref<engine::Slider> slider = object->AddComponent<engine::Slider>();
     slider->SetInteractable(false);
+    // The fill shows the value: the slider stretches it across the track up to its share.
+    const engine::Ref<engine::SceneObject> fill = Fill(object->transform(), "Fill", true);
+    const engine::Ref<engine::Image> fillImage = fill->GetComponent<engine::Image>();
+    fillImage->SetColor(kSliderFill);
+    fillImage->SetRaycastTarget(false);
+    slider->SetFillRect(fill->GetComponent<engine::RectTransform>());
     return slider;
 }
 

@@ -7,6 +7,8 @@
 #include "engine/math/rect.h"
 #include "engine/scene/ref.h"
 #include "engine/scene/scene_event.h"
+#include "engine/scene/scene_object.h"
+#include "engine/ui/graphics/text.h"
 
 #include <string>
 #include <string_view>
@@ -53,6 +55,16 @@ engine::Ref<engine::Sprite> Art(const std::string& name);
 engine::Ref<engine::Toggle> Toggle(engine::Transform& parent, const std::string& name, const engine::Rect& pixels,
                                    const engine::Ref<engine::Object>& target = {}, std::string_view method = {});
 engine::Ref<engine::Slider> Slider(engine::Transform& parent, const std::string& name, const engine::Rect& pixels);
+// A text line showing a data display's value (a DataDisplayBase kind), `format` around it.
+template <class Display>
+engine::Ref<Display> ValueLine(engine::Transform& parent, const std::string& name, const engine::Rect& pixels,
+                               const std::string& format) {
+    const engine::Ref<engine::TextGraphic> text = Text(parent, name, pixels);
+    const engine::Ref<Display> display = text->sceneObject().template AddComponent<Display>();
+    display->SetText(text->sceneObject().template GetComponent<engine::Text>());
+    display->DisplayFormat().SetDefaultText(format);
+    return display;
+}
 // A panel on the object: a canvas group and a UIBase setting its alpha, shown or hidden from the start.
 engine::Ref<UIBase> Panel(const engine::Ref<engine::SceneObject>& object, bool shown);
 

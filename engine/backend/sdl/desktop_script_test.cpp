@@ -34,8 +34,9 @@ TEST(DesktopScriptTest, ReadsStepsSkippingCommentsAndBlanks) {
 TEST(DesktopScriptTest, RejectsLinesItCannotRead) {
     // Shot names that could leave the folder, frames before the first, unknown actions, missing or
     // extra words, sizes that are not positive, frames that go back.
-    for (const char* line : {"1 shot ../escape", "1 shot a/b", "0 move 1 1", "1 jump 1 1", "1 move 1", "1 move 1 2 3",
-                             "1 resize 0 10", "x move 1 1", "1 shot", "1 scene", "1 scene ../x", "1 quit now", "2 shot a\n1 shot b"}) {
+    for (const char* line :
+         {"1 shot ../escape", "1 shot a/b", "0 move 1 1", "1 jump 1 1", "1 move 1", "1 move 1 2 3", "1 resize 0 10",
+          "x move 1 1", "1 shot", "1 scene", "1 scene ../x", "1 quit now", "2 shot a\n1 shot b"}) {
         SCOPED_TRACE(line);
         EXPECT_THROW(DesktopScript::Parse(line), ArgumentError);
     }

@@ -1,5 +1,7 @@
 #include "game/screens/hud/gameplay_hud_builder.h"
 
+#include "engine/assets/asset_store.h"
+#include "engine/assets/sprite.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
@@ -10,6 +12,7 @@
 #include "engine/ui/widgets/slider.h"
 #include "game/core/ui/ui_base.h"
 #include "game/screens/hud/cashier_game_ui.h"
+#include "game/screens/hud/game_data_display.h"
 #include "game/screens/hud/gameplay_ui.h"
 #include "game/screens/hud/money_display.h"
 #include "game/screens/inventory/inventory_ui.h"
@@ -17,7 +20,6 @@
 #include "game/screens/screen_builder.h"
 #include "game/screens/tutorials/tutorial_screens_builder.h"
 #include "game/screens/tutorials/tutorial_ui_manager.h"
-#include "engine/assets/asset_store.h"
 
 #include <string>
 
@@ -70,7 +72,8 @@ engine::Ref<CashierGameUI> BuildCashierPanel(engine::Transform& parent, bool car
             Label(button, key);
         built.keys["delete"] =
             Captioned(Button(at, "Delete", Rect(570, 150, 180, 120), target, "DeleteLastDigitalChanges"), "Del");
-        built.cardSubmitButton = Captioned(Button(at, "Submit", Rect(300, 20, 300, 110), target, "SubmitChange"), "Submit");
+        built.cardSubmitButton =
+            Captioned(Button(at, "Submit", Rect(300, 20, 300, 110), target, "SubmitChange"), "Submit");
     } else {
         const double values[] = {0.01, 0.05, 0.1, 0.25, 0.5, 1, 2, 5, 10, 20};
         const char* names[] = {"0.01", "0.05", "0.1", "0.25", "0.5", "1", "2", "5", "10", "20"};
@@ -93,7 +96,8 @@ engine::Ref<CashierGameUI> BuildCashierPanel(engine::Transform& parent, bool car
         }
         Captioned(Button(at, "Undo", Rect(20, 150, 250, 110), target, "UndoChanges"), "Undo");
         Captioned(Button(at, "Clear", Rect(325, 150, 250, 110), target, "ClearChanges"), "Clear");
-        built.billSubmitButton = Captioned(Button(at, "Submit", Rect(630, 150, 250, 110), target, "SubmitChange"), "Submit");
+        built.billSubmitButton =
+            Captioned(Button(at, "Submit", Rect(630, 150, 250, 110), target, "SubmitChange"), "Submit");
     }
     // A settled payment closes the panel.
     cashier->OnProcessChangesResult().OnTrue.AddPersistentCall(Call(panel, "SetIsShown", engine::Value(false)));
@@ -112,6 +116,7 @@ GameplayHud BuildGameplayHud(engine::Transform& canvas) {
     built.hud->TutorialLevelString().SetDefaultText("Training {0}/{1}");
 
     built.hud->SetTextLevel(Text(at, "Level", Rect(340, 1800, 400, 100)));
+    ValueLine<ResourceDisplay>(at, "Coins", Rect(0, 1800, 330, 100), "Coins {0}")->SetLabel(PlayerDataResources::Coin);
     engine::Ref<engine::SceneObject> timerArea = Area(at, "TimerArea", Rect(340, 1700, 400, 80));
     built.hud->SetTimerArea(timerArea->GetComponent<engine::RectTransform>());
     built.hud->SetTimerPanel(timerArea->GetComponent<engine::RectTransform>());
@@ -119,16 +124,18 @@ GameplayHud BuildGameplayHud(engine::Transform& canvas) {
     built.settingsButton = Captioned(Button(at, "Settings", Rect(930, 1770, 150, 150), hud, "ShowSettings"), "...");
     engine::Ref<engine::SceneObject> goal = Area(at, "MoneyGoal", Rect(0, 1700, 300, 80), true);
     built.hud->SetPanelMoneyGoal(engine::Ref<engine::Transform>(&goal->transform()));
-    built.hud->SetButtonToGameplayArea(Captioned(Button(at, "ToCheckout", Rect(0, 900, 120, 200), hud, "SwitchToGameplayArea"), "<"));
-    built.hud->SetButtonToSortArea(Captioned(Button(at, "ToSortArea", Rect(960, 900, 120, 200), hud, "SwitchToSortArea"), ">"));
+    built.hud->SetButtonToGameplayArea(
+        Captioned(Button(at, "ToCheckout", Rect(0, 900, 120, 200), hud, "SwitchToGameplayArea"), "<"));
+    built.hud->SetButtonToSortArea(
+        Captioned(Button(at, "ToSortArea", Rect(960, 900, 120, 200), hud, "SwitchToSortArea"), ">"));
     built.hud->SetWarningUI(HiddenPanel(at, "Warning", Rect(240, 1550, 600, 120), "!"));
     built.hud->SetInGameManagementUI(HiddenPanel(at, "Management", Rect(90, 300, 900, 1100)));
 
     const engine::Ref<UIBase> goalPanel = HiddenPanel(at, "Goal", Rect(140, 600, 800, 700), "Today's goal");
     built.hud->SetGoalUI(goalPanel);
-    built.goalCloseButton =
-        Captioned(Button(goalPanel->transform(), "Start", Rect(250, 50, 300, 120), hud, "SetShownGoal", engine::Value(true)),
-                  "Start");
+    built.goalCloseButton = Captioned(
+        Button(goalPanel->transform(), "Start", Rect(250, 50, 300, 120), hud, "SetShownGoal", engine::Value(true)),
+        "Start");
     built.hud->SetWinPanel(HiddenPanel(at, "Win", Rect(140, 600, 800, 700), "Day won!"));
     built.hud->SetLosePanel(HiddenPanel(at, "Lose", Rect(140, 600, 800, 700), "Day lost"));
     const engine::Ref<UIBase> finished = HiddenPanel(at, "Finished", Rect(140, 600, 800, 700), "End of the day");
@@ -141,9 +148,24 @@ GameplayHud BuildGameplayHud(engine::Transform& canvas) {
     built.homeButton =
         Captioned(Button(finished->transform(), "Home", Rect(450, 50, 300, 120), built.winLose, "BackHome"), "Home");
     built.winLose->SetButtonBackToHome(built.homeButton);
+    // The day's figures.
+    const struct {
+        const char* name;
+        GameLevelDataLabel label;
+        const char* format;
+    } figures[] = {{"Customers", GameLevelDataLabel::StageCustomerCount, "Customers {0}"},
+                   {"Income", GameLevelDataLabel::StageGrossIncome, "Income {0}"},
+                   {"Profit", GameLevelDataLabel::StageTotalProfit, "Profit {0}"}};
+    for (int i = 0; i < 3; ++i)
+        ValueLine<GameDataDisplay>(finished->transform(), figures[i].name, Rect(50, 360.0f - i * 70.0f, 700, 60),
+                                   figures[i].format)
+            ->SetLabel(figures[i].label);
+    const engine::Ref<engine::Sprite> starArt = Art("icon_star");
     for (int i = 0; i < 3; ++i) {
         engine::Ref<engine::SceneObject> star =
             Area(finished->transform(), "Star", Rect(150.0f + i * 200.0f, 450, 100, 100), true);
+        if (starArt)
+            star->GetComponent<engine::Image>()->SetSprite(starArt);
         built.winLose->ListStars().push_back(engine::Ref<engine::Transform>(&star->transform()));
     }
 
@@ -152,19 +174,17 @@ GameplayHud BuildGameplayHud(engine::Transform& canvas) {
     built.hud->SetTextItemUnlock(Text(reward->transform(), "Name", Rect(0, 450, 600, 100)));
     built.hud->SetImageItemReward(
         Area(reward->transform(), "Picture", Rect(200, 200, 200, 200), true)->GetComponent<engine::Image>());
-    built.rewardContinueButton =
-        Captioned(Button(reward->transform(), "Continue", Rect(150, 30, 300, 120), hud, "SetNextReward",
-                         engine::Value(true)),
-                  "Continue");
+    built.rewardContinueButton = Captioned(
+        Button(reward->transform(), "Continue", Rect(150, 30, 300, 120), hud, "SetNextReward", engine::Value(true)),
+        "Continue");
     const engine::Ref<UIBase> available = HiddenPanel(at, "Available", Rect(240, 700, 600, 600));
     built.hud->SetAvailableUI(available);
     built.hud->SetTextAvailableItemUnlock(Text(available->transform(), "Name", Rect(0, 450, 600, 100)));
     built.hud->SetImageAvailableItemReward(
         Area(available->transform(), "Picture", Rect(200, 200, 200, 200), true)->GetComponent<engine::Image>());
-    built.availableContinueButton =
-        Captioned(Button(available->transform(), "Continue", Rect(150, 30, 300, 120), hud, "SetNextReward",
-                         engine::Value(true)),
-                  "Continue");
+    built.availableContinueButton = Captioned(
+        Button(available->transform(), "Continue", Rect(150, 30, 300, 120), hud, "SetNextReward", engine::Value(true)),
+        "Continue");
 
     built.hud->SetPanelBillCashier(BuildCashierPanel(at, false, built));
     built.hud->SetPanelCardCashier(BuildCashierPanel(at, true, built));
@@ -189,8 +209,9 @@ GameplayHud BuildGameplayHud(engine::Transform& canvas) {
     // Clear: the screen's card says what to do, and the counter stays in sight around it.
     tutorials->GetComponent<engine::Image>()->SetColor(engine::Color(0.0f, 0.0f, 0.0f, 0.0f));
     built.tutorials->SetDestroyAssetTimeOut(1.0f);
-    built.tutorialCloseButton = Captioned(
-        Button(tutorials->transform(), "Close", Rect(340, 300, 400, 140), built.tutorials, "DestroyTutorial"), "Got it");
+    built.tutorialCloseButton =
+        Captioned(Button(tutorials->transform(), "Close", Rect(340, 300, 400, 140), built.tutorials, "DestroyTutorial"),
+                  "Got it");
     return built;
 }
 

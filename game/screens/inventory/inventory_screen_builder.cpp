@@ -1,11 +1,13 @@
 #include "game/screens/inventory/inventory_screen_builder.h"
 
+#include "engine/math/color.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/canvas/canvas_group.h"
 #include "engine/ui/events/event_data.h"
 #include "engine/ui/events/event_trigger.h"
 #include "engine/ui/graphics/image.h"
+#include "engine/ui/graphics/mask.h"
 #include "engine/ui/graphics/text.h"
 #include "engine/ui/layout/content_size_fitter.h"
 #include "engine/ui/layout/grid_layout_group.h"
@@ -31,6 +33,8 @@ using namespace InventoryScreenLayout;
 
 engine::Ref<InventoryUI_Card> BuildInventoryCard(engine::Transform& parent, float width) {
     engine::Ref<engine::SceneObject> root = Area(parent, "Card", Rect(0, 0, width, kCardHeight), true);
+    // Dark, so the card's light texts read on it.
+    root->GetComponent<engine::Image>()->SetColor(engine::Color(0.2f, 0.27f, 0.36f, 1.0f));
     engine::Transform& at = root->transform();
     engine::Ref<InventoryUI_Card> card = root->AddComponent<InventoryUI_Card>();
     const engine::Ref<engine::Object> target = card;
@@ -157,6 +161,8 @@ InventoryScreen BuildInventoryScreen(engine::Transform& canvas, bool shown) {
     built.pager->SetHorizontal(true);
     built.pager->SetVertical(false);
     built.pager->SetViewport(pager->GetComponent<engine::RectTransform>());
+    // Only the page in view shows, and only it takes hits.
+    pager->AddComponent<engine::RectMask2D>();
     // The pager snaps to a page only while the player is not dragging it.
     engine::Ref<engine::EventTrigger> trigger = pager->AddComponent<engine::EventTrigger>();
     for (const auto& [kind, dragging] :

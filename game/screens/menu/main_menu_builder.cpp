@@ -1,5 +1,7 @@
 #include "game/screens/menu/main_menu_builder.h"
 
+#include "engine/assets/sprite.h"
+#include "engine/math/color.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/graphics/cutout_mask.h"
@@ -22,14 +24,11 @@ using namespace ScreenBuilder;
 
 namespace {
 
-// A saved resource of the player as a line of text, "format" around its value.
+// A saved resource of the player as a line of text, `format` around its value.
 Ref<ResourceDisplay> Resource(engine::Transform& parent, const std::string& name, const Rect& pixels,
                               PlayerDataResources label, const std::string& format) {
-    const Ref<engine::TextGraphic> text = Text(parent, name, pixels);
-    const Ref<ResourceDisplay> display = text->sceneObject().AddComponent<ResourceDisplay>();
-    display->SetText(text->sceneObject().GetComponent<engine::Text>());
+    const Ref<ResourceDisplay> display = ValueLine<ResourceDisplay>(parent, name, pixels, format);
     display->SetLabel(label);
-    display->DisplayFormat().SetDefaultText(format);
     return display;
 }
 
@@ -71,6 +70,8 @@ MainMenu BuildMainMenu(engine::Transform& canvas) {
 
     const Ref<SceneObject> overlay = Fill(canvas, "Tutorial Overlay", true);
     built.tutorialPanel = Panel(overlay, false);
+    // Dims the menu around the hole, which shows the highlighted control as it is.
+    overlay->GetComponent<engine::Image>()->SetColor(engine::Color(0.0f, 0.0f, 0.0f, 0.6f));
     built.menu->SetTutorialUI(built.tutorialPanel);
     const Ref<SceneObject> hole = Area(overlay->transform(), "Focus", Rect(0, 0, 100, 100));
     built.focusMask = hole->AddComponent<engine::CutoutMask>();
@@ -78,6 +79,8 @@ MainMenu BuildMainMenu(engine::Transform& canvas) {
     overlay->AddComponent<engine::CutoutRaycastFilter>()->SetTargetCutout(built.focusMask);
     const Ref<SceneObject> hand = Area(hole->transform(), "Hand", Rect(0, 0, 120, 120), true);
     hand->GetComponent<engine::Image>()->SetRaycastTarget(false);
+    if (const Ref<engine::Sprite> art = Art("hand"))
+        hand->GetComponent<engine::Image>()->SetSprite(art);
     built.menu->SetHandObject(Ref<engine::Transform>(&hand->transform()));
     return built;
 }

@@ -1,5 +1,6 @@
 #include "game/store_day/minigames/mini_game_templates.h"
 
+#include "engine/assets/asset_store.h"
 #include "engine/math/color.h"
 #include "engine/physics2d/box_collider2d.h"
 #include "engine/physics2d/rigidbody2d.h"
@@ -17,6 +18,8 @@
 #include "game/store_day/minigames/standalone_mini_game_event.h"
 #include "game/store_day/minigames/ui_electronic_puzzle.h"
 #include "game/store_day/minigames/ui_repair_scale_puzzle.h"
+#include "game/store_day/station/checkout_station.h"
+#include "game/store_day/station/checkout_station_art.h"
 
 #include <map>
 
@@ -269,6 +272,27 @@ Ref<DraggableFireExtinguisher> BuildFireExtinguisher(const Vector3& position) {
     extinguisher->SetRigidBody2DComponent(body);
     object->SetActive(true);
     return extinguisher;
+}
+
+void RegisterEventTemplates(engine::AssetStore& store) {
+    const std::pair<const char*, engine::AssetStore::TemplateBuilder> events[] = {
+        {"templates/events/fire",
+         [] {
+             const Ref<FireEvent> event = BuildFireEventTemplate(true);
+             // Above the goods, so a fire on the counter shows over what lies there.
+             AddPlaceholderArt(event->FireTemplate()->transform(), "fire", Vector2(0.8f, 0.8f), 20);
+             return Ref<SceneObject>(&event->sceneObject());
+         }},
+        {"templates/events/scale_repair", [] { return Ref<SceneObject>(&BuildScaleEventTemplate()->sceneObject()); }},
+        {"templates/events/broken_machine",
+         [] { return Ref<SceneObject>(&BuildBrokenMachineEventTemplate()->sceneObject()); }},
+        {"templates/events/sort",
+         [] { return Ref<SceneObject>(&BuildSortEventTemplate(CheckoutStationLayout::kSortArea)->sceneObject()); }},
+    };
+    for (const auto& [key, builder] : events) {
+        if (!store.HasTemplate(key))
+            store.AddTemplate(key, builder);
+    }
 }
 
 } // namespace Velmont::Stockvale

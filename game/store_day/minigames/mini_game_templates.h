@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+class AssetStore;
+}
+
 namespace Velmont::Stockvale {
 
 class BrokenMachineMiniGameEvent;
@@ -48,5 +52,11 @@ engine::Ref<ItemReceiver_Fire> BuildFireTemplate();
 engine::Ref<FireEvent> BuildFireEventTemplate(bool inPlayArea);
 // An extinguisher at `position` (not a template: it stands at the counter all day).
 engine::Ref<DraggableFireExtinguisher> BuildFireExtinguisher(const engine::Vector3& position);
+
+// The random events' templates under the keys the level database names: "templates/events/fire"
+// (fires in the checkout area), "templates/events/scale_repair", "templates/events/broken_machine"
+// and "templates/events/sort" (its board in the sort area). Registered before the level database
+// loads; a second call adds nothing.
+void RegisterEventTemplates(engine::AssetStore& store);
 
 } // namespace Velmont::Stockvale

@@ -8,8 +8,8 @@
 #include "game/store_day/customers/customer.h"
 #include "game/store_day/items/draggable_bag.h"
 #include "game/store_day/station/bag_slots.h"
-#include "game/store_day/station/item_receiver_bag.h"
 #include "game/store_day/station/checkout_station.h"
+#include "game/store_day/station/item_receiver_bag.h"
 #include "game/store_day/station/item_receiver_bag_holder.h"
 #include "game/store_day/station/item_receiver_conveyor_belt.h"
 #include "game/store_day/station/item_receiver_price_tag_scanner.h"
@@ -63,6 +63,10 @@ void AddBagArt(const engine::Ref<DraggableBag>& bag, const char* sprite) {
 }
 
 } // namespace
+
+void AddPlaceholderArt(engine::Transform& parent, const std::string& picture, const Vector2& size, int order) {
+    AddArt(parent, "sprites/art/" + picture + ".png", Vector3(), size, order);
+}
 
 void AddCustomerArt(const engine::Ref<Customer>& customer) {
     AddArt(customer->transform(), "customer_1", Vector3(0.0f, 0.1f, 0.0f), Vector2(1.0f, 1.5f), kCustomerOrder);

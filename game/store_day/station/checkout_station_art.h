@@ -5,7 +5,14 @@
 // objects and their triggers are as BuildCheckoutStation made them. The bag templates get the
 // catalogue's bag pictures on their skin, and AddCustomerArt gives a customer template its body.
 
+#include "engine/math/vector2.h"
 #include "engine/scene/ref.h"
+
+#include <string>
+
+namespace engine {
+class Transform;
+}
 
 namespace Velmont::Stockvale {
 
@@ -14,5 +21,8 @@ struct CheckoutStation;
 
 void AddCheckoutStationArt(const CheckoutStation& station);
 void AddCustomerArt(const engine::Ref<Customer>& customer);
+// The placeholder picture "sprites/art/<picture>.png" on an "Art" child of `parent`, `size` units
+// large, at the sorting order given (nothing, with the store's log line, when it cannot be loaded).
+void AddPlaceholderArt(engine::Transform& parent, const std::string& picture, const engine::Vector2& size, int order);
 
 } // namespace Velmont::Stockvale
