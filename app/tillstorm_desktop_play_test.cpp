@@ -4,8 +4,10 @@
 // the bags, the HUD's panels), turns their world points (through the main camera) and UI rects
 // (through the canvas) into window pixels, and pushes mouse events into SDL's own event queue, which
 // the window's input backend reads as a player's. Screenshots of the named moments are read back
-// and checked, and stay in the build folder for people to look at. Needs a display: without one
-// (CI outside xvfb-run) it skips, saying so.
+// and checked, and stay in the build folder for people to look at: the counter with a customer, the
+// end-of-day panel and the change panel of the first two days; the main menu, its inventory and the
+// inventory opened from a day's HUD. Needs a display: without one (CI outside xvfb-run) it skips,
+// saying so.
 
 #include "app/game_scenes.h"
 #include "app/store_day_player.h"
@@ -36,6 +38,7 @@
 #include "game/screens/inventory/inventory_ui_card.h"
 #include "game/screens/inventory/inventory_ui_item_info.h"
 #include "game/screens/menu/main_menu_ui.h"
+#include "game/screens/panels/loading_ui.h"
 #include "game/screens/tutorials/tutorial_ui_manager.h"
 #include "game/store_day/customers/customer.h"
 #include "game/store_day/drag/item_mover.h"
@@ -297,13 +300,15 @@ protected:
         ASSERT_TRUE(_hud.IsAlive()) << "the scene holds the HUD";
         _player.emplace(_hand, _level, _hud);
     }
-    // Closes the picture tutorial and the goal panel when they show, until the day runs.
+    // Closes the picture tutorial and the goal panel when they show, until the day runs without the
+    // loading overlay (shown while the game manager loads a scene; it takes the pointer).
     void WaitForTheDayToStart() {
         WaitFor(
             [this] {
                 if (!CloseTutorial())
                     ClickShownPanelButtons({_hud->GoalUI()});
-                return _level->CurrentGameState() == GameState::Started && !TutorialUIManager::IsShowingTutorial();
+                return _level->CurrentGameState() == GameState::Started && !TutorialUIManager::IsShowingTutorial() &&
+                       !GameManager::IsLoadingScene();
             },
             60.0, "the day to start");
     }
@@ -436,7 +441,7 @@ TEST_F(TillstormDesktopPlayTest, TheFirstDaysPlayByMouseFromTheCounterToTheEndOf
     EXPECT_EQ(_level->StageStatistics().WrongBagCount, 0);
 }
 
-TEST_F(TillstormDesktopPlayTest, TheMainMenuLeadsIntoTheInventoryAndBackToTheCounter) {
+TEST_F(TillstormDesktopPlayTest, TheMainMenuLeadsIntoTheInventoryAndADayBackToTheMenu) {
     // The training days are over: the game opens on the main menu, for the first time; coins enough
     // for the upgrade the walkthrough leads to.
     WriteSave(5, 1000);
@@ -492,6 +497,52 @@ TEST_F(TillstormDesktopPlayTest, TheMainMenuLeadsIntoTheInventoryAndBackToTheCou
     ASSERT_NO_FATAL_FAILURE(OpenDay());
     EXPECT_EQ(_level->CurrentGameLevel(), 6);
     ASSERT_NO_FATAL_FAILURE(WaitForTheDayToStart());
+
+    // The shelves are empty after the training days: restocked by mouse through the HUD's storage
+    // button, ten of each goods the inventory lets the player restock.
+    ASSERT_TRUE(_hud->ButtonInGameStorage());
+    ClickWidget(*_hud->ButtonInGameStorage());
+    Run(0.5, kDt);
+    const Ref<InventoryUI> storage = _hud->InventoryUI();
+    ASSERT_TRUE(storage && IsShown(*storage)) << "the storage button opens the inventory";
+    int restocked = 0;
+    for (const Ref<InventoryUI_Card>& card : storage->ListCards()) {
+        const Ref<engine::Button> plus = card ? card->ButtonIncreaseStock() : Ref<engine::Button>();
+        if (!plus || !plus->sceneObject().ActiveInHierarchy() || !plus->IsInteractable())
+            continue;
+        for (int i = 0; i < 10; ++i)
+            ClickWidget(*plus);
+        ++restocked;
+    }
+    EXPECT_GT(restocked, 0);
+    EXPECT_GT(storage->TotalRestockCost(), 0.0);
+    const engine::PictureData storageShot = Shoot("inventory_in_day");
+    EXPECT_GT(EdgeContrast(storageShot, WindowRectOf(*storage->ButtonRestock())), 0.9) << "the restock button";
+    ClickWidget(*storage->ButtonRestock());
+    Run(0.5, kDt);
+    ClickWidget(*storage->ButtonClose());
+    Run(0.5, kDt);
+    EXPECT_FALSE(IsShown(*storage));
+
+    // The sixth day served by mouse until its timer runs out, then home from the end-of-day panel.
+    PlayDay([] { return false; });
+    ASSERT_EQ(_level->CurrentGameState(), GameState::Finished);
+    EXPECT_GE(_level->StageStatistics().CustomersDoneCount, 1)
+        << "goods sold " << _player->sold << ", goods not found " << _level->StageStatistics().ProductNotFoundCount;
+    EXPECT_EQ(_player->settled, _player->payments) << "every payment settled on its panel";
+    const Ref<UIBase> finished = _hud->FinishedPanel();
+    ASSERT_NO_FATAL_FAILURE(WaitFor(
+        [this, finished] {
+            ClickShownPanelButtons({_hud->RewardUI(), _hud->AvailableUI(), _hud->GoalUI()});
+            return IsShown(*finished);
+        },
+        30.0, "the end-of-day panel"));
+    Run(3.0, kDt);
+    const engine::Transform* home = finished->transform().Find("Home");
+    ASSERT_NE(home, nullptr);
+    ASSERT_TRUE(home->sceneObject().ActiveInHierarchy()) << "after the training days the way home is open";
+    ClickWidget(*home->GetComponent<engine::Button>());
+    ASSERT_NO_FATAL_FAILURE(WaitForScene(GameManager::kMainMenuScene));
 }
 
 } // namespace
