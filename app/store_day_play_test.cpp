@@ -165,7 +165,7 @@ protected:
     };
 
     void PlayUntilTheDayEnds(double maxSeconds) {
-        _player->PlayUntilTheDayEnds(maxSeconds, [this] { return HasFailure(); });
+        _player->PlayUntilTheDayEnds(maxSeconds, [] { return HasFailure(); });
     }
 
     Ref<GameLevel> _level;
