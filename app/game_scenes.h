@@ -1,9 +1,11 @@
 #pragma once
 // The game's build list, as C++ scene builders (one file each): "Preloader" (the first scene: the
-// preloader, a game manager and the audio hub kept across loads), "Main Menu" (a game manager) and
+// preloader, a game manager, the audio hub kept across loads and a splash screen), "Main Menu" (a
+// game manager and the main menu's screens) and
 // "Gameplay" (a game manager, the store day's checkout station with its camera, the level with
-// customers carrying their overhead UI, and on a screen canvas the level HUD with its change panels,
-// the inventory, settings, loading and picture-tutorial screens). The screens and the rest of the
+// customers carrying their overhead UI, the fire event's spots and extinguisher, and on a screen
+// canvas the level HUD with its change panels, the inventory, settings, loading and picture-tutorial
+// screens and the idle-hint runner with what its hints show). The screens and the rest of the
 // store day add their objects to these builders as they land.
 
 #include "engine/scene/scene.h"

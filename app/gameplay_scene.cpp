@@ -1,4 +1,5 @@
 #include "app/game_scenes.h"
+#include "engine/assets/asset_store.h"
 #include "engine/assets/sprite.h"
 #include "engine/math/color.h"
 #include "engine/scene/rect_transform.h"
@@ -11,13 +12,12 @@
 #include "engine/ui/graphics/image.h"
 #include "engine/ui/widgets/slider.h"
 #include "foundation/graphics/sprite_swapper.h"
-#include "game/core/common/game_enums.h"
-#include "game/core/manager/game_manager.h"
 #include "game/core/ui/ui_base.h"
 #include "game/screens/hud/customer_ui.h"
 #include "game/screens/hud/gameplay_hud_builder.h"
 #include "game/screens/hud/gameplay_ui.h"
 #include "game/screens/screen_builder.h"
+#include "game/screens/tutorials/hint_layout_builder.h"
 #include "game/store_day/customers/customer.h"
 #include "game/store_day/drag/item_mover.h"
 #include "game/store_day/events/fire_event.h"
@@ -68,14 +68,16 @@ void AddCustomerOverhead(const Ref<Customer>& customer) {
     ScreenBuilder::Panel(Ref<SceneObject>(&satisfaction->sceneObject()), false);
     ui->SetSliderCustomerSatisfaction(satisfaction);
 
-    // The mood face: the catalogue's mood pictures by mood (no mood shows the happy one).
+    // The mood face: a picture by mood (no mood shows the happy one).
     const Ref<SceneObject> mood =
         ScreenBuilder::Area(overhead->transform(), "Mood", Rect(1.2f, 0.0f, 0.4f, 0.4f), true);
     const Ref<Kestrov::Utilities::Ui::SpriteSwapper> faces =
         mood->AddComponent<Kestrov::Utilities::Ui::SpriteSwapper>();
     faces->targetGraphic = mood->GetComponent<engine::Image>();
-    const Ref<engine::Sprite> happy = GameManager::GetSpriteFor(CharacterMood::Happy);
-    faces->SpriteList() = {happy, happy, GameManager::GetSpriteFor(CharacterMood::Sad)};
+    // The pictures the catalogue's mood rows name (the catalogue itself loads after the scene is built).
+    engine::AssetStore& store = engine::AssetStore::Main();
+    const Ref<engine::Sprite> happy = store.Load<engine::Sprite>("sprites/moods/happy.sprite.json");
+    faces->SpriteList() = {happy, happy, store.Load<engine::Sprite>("sprites/moods/sad.sprite.json")};
     ui->SetEmoSprites(faces);
 }
 
@@ -109,6 +111,7 @@ void BuildGameplayScene(engine::Scene scene) {
     AddFireEventPieces();
     engine::Transform& column = AddScreenCanvas();
     const GameplayHud hud = BuildGameplayHud(column);
+    BuildHintRunner(column);
     BuildLoadingPanel(column);
     // The HUD's change, card and management panels lock play while shown.
     station.itemMover->SetGameplayUI(hud.hud);

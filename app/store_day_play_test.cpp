@@ -29,6 +29,7 @@
 #include "game/screens/hud/cashier_game_ui.h"
 #include "game/screens/hud/customer_ui.h"
 #include "game/screens/hud/gameplay_ui.h"
+#include "game/screens/tutorials/tutorial_object.h"
 #include "game/screens/tutorials/tutorial_ui_manager.h"
 #include "game/store_day/customers/customer.h"
 #include "game/store_day/customers/item_receiver_customer.h"
@@ -111,6 +112,10 @@ protected:
         _hud = GameplayUI::Instance();
         ASSERT_TRUE(_hud.IsAlive()) << "the scene holds the HUD";
         EXPECT_EQ(ItemMover::Instance()->GameplayUI(), engine::Ref<engine::Behaviour>(_hud));
+        // These days check the day's own rules and figures: the idle hints, which slow the clock
+        // while they explain and so change the customers' patience, stay off.
+        if (const Ref<TutorialObject> hints = TutorialObject::Instance())
+            hints->SetEnabled(false);
         _startCoins = Coins();
         _player.emplace(GetParam() == PlayerHand::Touches ? static_cast<StoreDayHand&>(_touches) : _operations, _level,
                         _hud);

@@ -39,6 +39,7 @@
 #include "game/screens/inventory/inventory_ui_item_info.h"
 #include "game/screens/menu/main_menu_ui.h"
 #include "game/screens/panels/loading_ui.h"
+#include "game/screens/tutorials/tutorial_object.h"
 #include "game/screens/tutorials/tutorial_ui_manager.h"
 #include "game/store_day/customers/customer.h"
 #include "game/store_day/drag/item_mover.h"
@@ -298,6 +299,10 @@ protected:
             60.0, "the level's set-up");
         _hud = GameplayUI::Instance();
         ASSERT_TRUE(_hud.IsAlive()) << "the scene holds the HUD";
+        // As in the headless day tests: the idle hints, which slow the clock and lay a tap-to-continue
+        // layer over the day while they explain, stay off; the scripted player never idles anyway.
+        if (const Ref<TutorialObject> hints = TutorialObject::Instance())
+            hints->SetEnabled(false);
         _player.emplace(_hand, _level, _hud);
     }
     // Closes the picture tutorial and the goal panel when they show, until the day runs without the

@@ -267,3 +267,29 @@ TEST_F(TillstormDesktopTest, TheSettingsPanelOpensOverTheDayWithItsToggles) {
     const Rgb after = AtLayout(Shot("settings_closed"), 100.0f, 700.0f);
     EXPECT_TRUE(Near(after, before.r / 255.0f, before.g / 255.0f, before.b / 255.0f));
 }
+
+TEST_F(TillstormDesktopTest, AnIdlePlayerGetsAHintBubbleAtTheCounter) {
+    // After the tutorial, a player who does nothing for a while is shown a hint: a bubble of text
+    // on the world-space reminder canvas (and a pointing hand) near what to do next.
+    const int code = Run("3 scene Gameplay\n"
+                         "130 down 640 581\n"
+                         "132 up 640 581\n"
+                         "230 down 640 581\n"
+                         "232 up 640 581\n"
+                         "240 shot busy\n"
+                         "1000 shot idle\n"
+                         "1001 quit\n");
+    ASSERT_EQ(code, 0) << "see " << (_shots / "output.log");
+    // Pixels of the bubble's paper colour (hint_layout_builder.cpp).
+    const auto bubble = [](const engine::PictureData& shot) {
+        int count = 0;
+        for (std::size_t i = 0; i + 3 < shot.rgba.size(); i += 4) {
+            const Rgb c{shot.rgba[i], shot.rgba[i + 1], shot.rgba[i + 2]};
+            if (Near(c, 0.98f, 0.97f, 0.9f))
+                ++count;
+        }
+        return count;
+    };
+    EXPECT_LT(bubble(Shot("busy")), 50);
+    EXPECT_GT(bubble(Shot("idle")), 2000) << "no hint bubble after a while of idling";
+}

@@ -26,6 +26,7 @@
 #include "game/core/config/game_settings.h"
 #include "game/core/manager/game_manager.h"
 #include "game/screens/hud/gameplay_ui.h"
+#include "game/screens/tutorials/tutorial_object.h"
 #include "game/screens/tutorials/tutorial_ui_manager.h"
 #include "game/store_day/level/game_level.h"
 
@@ -119,6 +120,10 @@ void WindowFrame(benchmark::State& state) {
             state.SkipWithError("the day did not start");
             return;
         }
+        // As in the day tests: the idle hints (they slow the clock while they explain) stay off.
+        if (const engine::Ref<Velmont::Stockvale::TutorialObject> hints =
+                Velmont::Stockvale::TutorialObject::Instance())
+            hints->SetEnabled(false);
         for (const char* goods : {"milk", "bread"})
             GameManager::ReturnItemToStock(Velmont::GoodsItem(goods, 1), 40);
         App::StoreDayPlayer player(hand, level, Velmont::Stockvale::GameplayUI::Instance());
