@@ -317,6 +317,18 @@ protected:
             },
             60.0, "the day to start");
     }
+    // Continues past the reward, new-goods and goal panels until the end-of-day panel shows, and
+    // waits for its inner panel, which appears after a delay.
+    void WaitForTheEndOfDayPanel() {
+        const Ref<UIBase> finished = _hud->FinishedPanel();
+        WaitFor(
+            [this, finished] {
+                ClickShownPanelButtons({_hud->RewardUI(), _hud->AvailableUI(), _hud->GoalUI()});
+                return IsShown(*finished);
+            },
+            30.0, "the end-of-day panel");
+        Run(3.0, kDt);
+    }
     // Clicks the close button of the picture tutorial that shows; whether one showed.
     bool CloseTutorial() {
         if (!TutorialUIManager::IsShowingTutorial())
@@ -399,13 +411,7 @@ TEST_F(TillstormDesktopPlayTest, TheFirstDaysPlayByMouseFromTheCounterToTheEndOf
 
     // The end-of-day panel, where its layout puts it.
     const Ref<UIBase> finished = _hud->FinishedPanel();
-    ASSERT_NO_FATAL_FAILURE(WaitFor(
-        [this, finished] {
-            ClickShownPanelButtons({_hud->RewardUI(), _hud->AvailableUI(), _hud->GoalUI()});
-            return IsShown(*finished);
-        },
-        30.0, "the end-of-day panel"));
-    Run(3.0, kDt); // its inner panel appears after a delay
+    ASSERT_NO_FATAL_FAILURE(WaitForTheEndOfDayPanel());
     const engine::PictureData endOfDay = Shoot("end_of_day");
     EXPECT_GT(EdgeContrast(endOfDay, WindowRectOf(*finished)), 0.9) << "the end-of-day panel is drawn on its rect";
     const Ref<engine::Button> nextDay = finished->sceneObject().GetComponentInChildren<engine::Button>();
@@ -536,13 +542,7 @@ TEST_F(TillstormDesktopPlayTest, TheMainMenuLeadsIntoTheInventoryAndADayBackToTh
         << "goods sold " << _player->sold << ", goods not found " << _level->StageStatistics().ProductNotFoundCount;
     EXPECT_EQ(_player->settled, _player->payments) << "every payment settled on its panel";
     const Ref<UIBase> finished = _hud->FinishedPanel();
-    ASSERT_NO_FATAL_FAILURE(WaitFor(
-        [this, finished] {
-            ClickShownPanelButtons({_hud->RewardUI(), _hud->AvailableUI(), _hud->GoalUI()});
-            return IsShown(*finished);
-        },
-        30.0, "the end-of-day panel"));
-    Run(3.0, kDt);
+    ASSERT_NO_FATAL_FAILURE(WaitForTheEndOfDayPanel());
     const engine::Transform* home = finished->transform().Find("Home");
     ASSERT_NE(home, nullptr);
     ASSERT_TRUE(home->sceneObject().ActiveInHierarchy()) << "after the training days the way home is open";
