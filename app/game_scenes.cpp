@@ -81,8 +81,8 @@ void RegisterProgramTypes(engine::TypeRegistry& registry) {
 }
 
 void RegisterGameScenes() {
-    // Before the first scene: the level database names the random events' templates.
-    RegisterEventTemplates(engine::AssetStore::Main());
+    // Before any settings load: the level database's random events name these templates.
+    AddEventTemplates(engine::AssetStore::Main());
     engine::SceneManager::AddSceneBuilder(std::string(kPreloaderScene), &BuildPreloaderScene);
     engine::SceneManager::AddSceneBuilder(std::string(GameManager::kMainMenuScene), &BuildMainMenuScene);
     engine::SceneManager::AddSceneBuilder(std::string(GameManager::kGameplayScene), &BuildGameplayScene);

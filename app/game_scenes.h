@@ -40,7 +40,8 @@ void RegisterGameTypes(engine::TypeRegistry& registry);
 // The engine's core and then RegisterGameTypes, as a program (not a test fixture) registers them.
 void RegisterProgramTypes(engine::TypeRegistry& registry);
 
-// Appends the three scenes to the build list, the preloader first.
+// Appends the three scenes to the build list, the preloader first, and registers the templates the
+// content names (the random events of the level database).
 void RegisterGameScenes();
 
 } // namespace Velmont::Stockvale::App

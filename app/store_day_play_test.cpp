@@ -11,6 +11,7 @@
 #include "app/game_scenes.h"
 #include "app/store_day_player.h"
 #include "engine/base/file_io.h"
+#include "engine/reflect/type_info.h"
 #include "engine/reflect/type_registry.h"
 #include "engine/render/camera.h"
 #include "engine/runtime/time.h"
@@ -34,6 +35,7 @@
 #include "game/store_day/customers/customer.h"
 #include "game/store_day/customers/item_receiver_customer.h"
 #include "game/store_day/drag/item_mover.h"
+#include "game/store_day/events/game_level_event.h"
 #include "game/store_day/items/draggable_bag.h"
 #include "game/store_day/items/draggable_goods.h"
 #include "game/store_day/items/draggable_misc.h"
@@ -50,8 +52,11 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -92,11 +97,12 @@ protected:
     }
     std::filesystem::path SavePath() const { return dataFolder() / "data" / "TillstormSave"; }
 
-    // Saved progress with the tutorial level given and the content's two goods.
-    void WriteSave(int tutorialLevel) {
+    // Saved progress with the tutorial and player levels given and the content's two goods.
+    void WriteSave(int tutorialLevel, int playerLevel = 0) {
         engine::CreateDirectories(dataFolder() / "data");
         engine::WriteWholeFileAtomic(SavePath(), R"({"_playerDataVersion": 2, "_tutorialLevel": )" +
-                                                     std::to_string(tutorialLevel) + "}");
+                                                     std::to_string(tutorialLevel) + R"(, "_currentPlayerLevel": )" +
+                                                     std::to_string(playerLevel) + "}");
     }
     // Loads "Gameplay" and waits for the manager and the level's set-up; the HUD starts the day.
     void OpenDay() {
@@ -263,10 +269,107 @@ TEST_P(StoreDayPlayTest, ATimedDayEndsWhenItsTimerRunsOut) {
     EXPECT_NEAR(Coins(), _startCoins + gross + stats.TipsCollected - dailyBill - 2.0 * rate * gross, 1e-9);
 }
 
+// The tips of a finished buyer by satisfaction: happy from one half, neutral from three tenths.
+double TipsOf(const std::vector<float>& moods) {
+    double tips = 0.0;
+    for (const float mood : moods)
+        tips += mood >= 0.5f ? 1.0 : mood >= 0.3f ? 0.5 : 0.0;
+    return tips;
+}
+
+TEST_P(StoreDayPlayTest, ACardDayIsPaidOnTheKeypadAndTheCardSwipe) {
+    WriteSave(5, 3); // day 9: the card terminal opens, and cash is not taken again before day 14
+    OpenDay();
+    ASSERT_EQ(_level->CurrentGameLevel(), 9);
+    ASSERT_TRUE(_level->Cashier()->AllowCard());
+    ASSERT_FALSE(_level->Cashier()->AllowBill());
+    ASSERT_TRUE(_level->ListWillSpawnEvents().empty()) << "no event is due on day 9";
+    for (const char* goods : {"milk", "bread"})
+        GameManager::ReturnItemToStock(GoodsItem(goods, 1), 20);
+    WaitForTheDayToStart();
+    PlayUntilTheDayEnds(400.0);
+    ASSERT_EQ(_level->CurrentGameState(), GameState::Finished);
+
+    const StageStatistics& stats = _level->StageStatistics();
+    const int buyers = stats.CustomersDoneCount;
+    EXPECT_GE(buyers, 2);
+    // Every buyer paid by card: the keypad took the bill, the swipe finished the card, and the card
+    // went back to its owner with the receipt; no cash panel opened.
+    EXPECT_EQ(_player->cardsSettled, buyers);
+    EXPECT_EQ(_player->cashSettled, 0);
+    EXPECT_EQ(_player->payments, buyers);
+    EXPECT_EQ(_player->changes, buyers);
+    EXPECT_EQ(_player->receipts, buyers);
+    EXPECT_TRUE(DraggableItem::FindAll<DraggablePayment>().empty()) << "no card is left on the counter";
+
+    const double gross = _player->sold * kGoodsProfit;
+    EXPECT_NEAR(stats.GrossIncome, gross, 1e-9);
+    ASSERT_EQ(stats.ListCustomerMoods().size(), static_cast<std::size_t>(buyers));
+    const double tips = TipsOf(stats.ListCustomerMoods());
+    EXPECT_DOUBLE_EQ(stats.TipsCollected, tips);
+    const double rate = gross < 50.0 ? static_cast<double>(0.05f) : static_cast<double>(0.1f);
+    EXPECT_DOUBLE_EQ(stats.TaxesRate, rate);
+    // Charged once the day has raised the level to 9 (no reward on day 9): the save's two goods.
+    const double dailyBill = (static_cast<double>(9.0f / 15.0f) * 0.08 + 1.0) * 7.0;
+    EXPECT_DOUBLE_EQ(stats.DailyBill, dailyBill);
+    EXPECT_DOUBLE_EQ(stats.InsuranceBill, 0.0);
+    EXPECT_DOUBLE_EQ(stats.LastBalance, _startCoins);
+    EXPECT_NEAR(Coins(), _startCoins + gross + tips - dailyBill - 2.0 * rate * gross, 1e-9);
+
+    // The file holds the coins after the charge and the next day's level.
+    const double coins = Coins();
+    GameManager::GlobalPlayerData() = PlayerData();
+    GameManager::LoadGameData();
+    EXPECT_EQ(GameManager::GlobalPlayerData().FinalPlayerLevel(), 9);
+    EXPECT_DOUBLE_EQ(Coins(), coins);
+}
+
 INSTANTIATE_TEST_SUITE_P(Hands, StoreDayPlayTest, ::testing::Values(PlayerHand::Operations, PlayerHand::Touches),
                          [](const ::testing::TestParamInfo<PlayerHand>& info) {
                              return info.param == PlayerHand::Touches ? "ByTouches" : "ByOperations";
                          });
+
+// The "Gameplay" scene's level database lists one random event of every registered event type.
+class GameplaySceneEventsTest : public StoreDayPlayTest {};
+
+TEST_F(GameplaySceneEventsTest, TheLevelDatabaseNamesEveryEventType) {
+    engine::SceneManager::LoadScene(std::string(GameManager::kGameplayScene));
+    for (int i = 0; i < 200 && !GameManager::IsInitialized(); ++i)
+        Step(kDt);
+    ASSERT_TRUE(GameManager::IsInitialized());
+
+    const engine::TypeRegistry& registry = engine::TypeRegistry::Global();
+    const engine::TypeInfo& base = registry.Get<GameLevelEvent>();
+    std::set<std::string> registered;
+    for (const engine::TypeInfo* type : registry.Types()) {
+        if (type->IsA(base) && type->CanCreate())
+            registered.insert(type->Name());
+    }
+    EXPECT_TRUE(registered.contains("FireEvent")) << "the registry is walked";
+
+    std::multiset<std::string> listed;
+    for (const Ref<engine::SceneObject>& eventTemplate :
+         GameManager::GetRandomEventListByLevel(std::numeric_limits<std::int32_t>::max())) {
+        const Ref<GameLevelEvent> event = eventTemplate->GetComponent<GameLevelEvent>();
+        ASSERT_TRUE(event.IsAlive()) << eventTemplate->name();
+        const GameLevelEvent& component = *event.TryGet();
+        const engine::TypeInfo* type = registry.Find(typeid(component));
+        ASSERT_NE(type, nullptr) << eventTemplate->name();
+        listed.insert(type->Name());
+    }
+    // Each once, and nothing missing: every row's template was built.
+    EXPECT_EQ(listed, std::multiset<std::string>(registered.begin(), registered.end()));
+    // Each type opens as the must-have event of its own first day.
+    std::set<std::int32_t> debuts;
+    for (const Ref<engine::SceneObject>& eventTemplate :
+         GameManager::GetRandomEventListByLevel(std::numeric_limits<std::int32_t>::max())) {
+        const std::int32_t level = GameManager::GetRandomEventLevelRequirements(eventTemplate);
+        EXPECT_GE(level, GameManager::GlobalGameSettings()->EventStartAtLevel());
+        EXPECT_EQ(GameManager::GetMustHaveEventAtLevel(level), eventTemplate);
+        debuts.insert(level);
+    }
+    EXPECT_EQ(debuts.size(), registered.size());
+}
 
 } // namespace
 } // namespace Velmont::Stockvale::App

@@ -90,6 +90,7 @@ void StoreDayPlayer::GiveChange(const Ref<CashierGameUI>& panel) {
         }
     }
     Submit(panel);
+    ++cashSettled;
 }
 
 void StoreDayPlayer::TypeBill(const Ref<CashierGameUI>& panel) {
@@ -100,6 +101,7 @@ void StoreDayPlayer::TypeBill(const Ref<CashierGameUI>& panel) {
         _hand.PressPanelButton(panel, "Key " + digit, [panel, digit] { panel->AppendDigitalChanges(digit); });
     }
     Submit(panel);
+    ++cardsSettled;
 }
 
 void StoreDayPlayer::Submit(const Ref<CashierGameUI>& panel) {
@@ -174,10 +176,17 @@ void StoreDayPlayer::Step() {
         Carry(closedBag->DraggableFeature(), CartOf(customer));
         return;
     }
+    // A card given to the register is swiped once its bill is typed: wait for the swipe to end.
+    if (_cardAtRegister.IsAlive() && !_cardAtRegister->IsFinished()) {
+        _hand.Step(kDt);
+        return;
+    }
     for (const Ref<DraggablePayment>& payment : DraggableItem::FindAll<DraggablePayment>()) {
         if (!payment->Draggable())
             continue;
         if (!payment->IsFinished() && cashier) {
+            if (payment->PaymentType() == PaymentType::Card)
+                _cardAtRegister = payment;
             Carry(payment, PositionOf(cashier));
             ++payments;
             return;

@@ -17,6 +17,7 @@
 namespace Velmont::Stockvale {
 class CashierGameUI;
 class DraggableItem;
+class DraggablePayment;
 class GameLevel;
 class GameplayUI;
 } // namespace Velmont::Stockvale
@@ -76,6 +77,8 @@ public:
     int changes = 0;
     int receipts = 0;
     int settled = 0;
+    int cashSettled = 0;
+    int cardsSettled = 0;
     // Carries and bag taps.
     int handActions = 0;
     bool overheadSeen = false;
@@ -91,6 +94,8 @@ private:
     void TakeBag(const engine::Vector3& slot);
 
     StoreDayHand& _hand;
+    // A card given to the register, until its swipe ends.
+    engine::Ref<DraggablePayment> _cardAtRegister;
     engine::Ref<GameLevel> _level;
     engine::Ref<GameplayUI> _hud;
 };

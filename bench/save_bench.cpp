@@ -7,6 +7,7 @@
 #include "engine/reflect/reflect_types.h"
 #include "engine/reflect/type_registry.h"
 #include "engine/scene/scene_types.h"
+#include "engine/serial/json_reader.h"
 #include "engine/serial/record_json.h"
 #include "foundation/foundation_types.h"
 #include "game/core/game_core_types.h"
@@ -120,6 +121,28 @@ void BM_LoadRecordVsSimdjsonDom(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
 }
 BENCHMARK(BM_LoadRecordVsSimdjsonDom)->Unit(benchmark::kMicrosecond);
+
+// The parse stage of a load alone (text to our document, kept from load to load as the loader keeps it) against
+// simdjson's DOM parse of the same bytes: what the walk into our document adds to simdjson's own work.
+void BM_ParseSaveVsSimdjsonDom(benchmark::State& state) {
+    RegisterOnce();
+    const std::string text = engine::WriteRecordJson(*LargeRecord());
+    const simdjson::padded_string padded(text);
+    simdjson::dom::parser parser;
+    engine::DataDocument document;
+    bench::CompareEachIteration(
+        state, "simdjson DOM parse",
+        [&] {
+            engine::ParseJson(text, document);
+            benchmark::DoNotOptimize(document.Root());
+        },
+        [&] {
+            simdjson::dom::element root;
+            if (parser.parse(padded).get(root) != simdjson::SUCCESS) state.SkipWithError("simdjson rejected the save");
+            benchmark::DoNotOptimize(root);
+        });
+}
+BENCHMARK(BM_ParseSaveVsSimdjsonDom)->Unit(benchmark::kMicrosecond);
 
 // The text stage of a save (the live record to JSON text) against rapidjson's Writer writing the same document
 // (parsed into rapidjson's DOM beforehand, so the baseline is its writer alone).

@@ -13,4 +13,8 @@ void AppendUtf8(std::string& out, char32_t c);
 // True when text is well-formed UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
 bool IsValidUtf8(std::string_view text) noexcept;
 
+// The code point at text[at] (at < text.size()), moving `at` past it; a byte that starts no
+// well-formed sequence gives U+FFFD and moves `at` by one.
+char32_t NextCodePoint(std::string_view text, std::size_t& at) noexcept;
+
 } // namespace engine

@@ -20,12 +20,14 @@ void BoxCollider2D::SetSize(const Vector2& value) {
     if (!std::isfinite(value.x) || !std::isfinite(value.y) || value.x < 0.0f || value.y < 0.0f)
         throw ArgumentOutOfRangeError("value");
     _size = value;
+    ShapeChanged();
 }
 
 void BoxCollider2D::SetEdgeRadius(float value) {
     if (!std::isfinite(value) || value < 0.0f)
         throw ArgumentOutOfRangeError("value");
     _edgeRadius = value;
+    ShapeChanged();
 }
 
 void BoxCollider2D::BuildShape(detail::ColliderShape2D& shape) const {

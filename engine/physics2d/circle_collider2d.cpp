@@ -20,6 +20,7 @@ void CircleCollider2D::SetRadius(float value) {
     if (!std::isfinite(value) || value < 0.0f)
         throw ArgumentOutOfRangeError("value");
     _radius = value;
+    ShapeChanged();
 }
 
 void CircleCollider2D::BuildShape(detail::ColliderShape2D& shape) const {

@@ -28,6 +28,7 @@ void Collider2D::SetOffset(const Vector2& value) {
     if (!std::isfinite(value.x) || !std::isfinite(value.y))
         throw ArgumentOutOfRangeError("value");
     _offset = value;
+    ShapeChanged();
 }
 
 void Collider2D::OnEnable() {

@@ -26,6 +26,8 @@
 #include "engine/scene/behaviour.h"
 #include "engine/scene/ref.h"
 
+#include <cstdint>
+
 namespace engine {
 
 class Rigidbody2D;
@@ -41,7 +43,10 @@ public:
     ~Collider2D() override;
 
     bool isTrigger() const noexcept { return _isTrigger; }
-    void SetIsTrigger(bool value) { _isTrigger = value; }
+    void SetIsTrigger(bool value) {
+        _isTrigger = value;
+        ShapeChanged();
+    }
     const Vector2& offset() const noexcept { return _offset; }
     // ArgumentOutOfRangeError("value") when not finite.
     void SetOffset(const Vector2& value);
@@ -52,9 +57,15 @@ public:
     bool OverlapPoint(const Vector2& point) const;
 
     static void Reflect(TypeBuilder<Collider2D>& type);
+    // Stored fields were set directly (scene data, a record overlay).
+    void OnAfterDeserialize() noexcept { ShapeChanged(); }
 
 protected:
     Collider2D();
+
+    // Every change of what BuildShape reads (or of the trigger flag) calls this, so the physics world
+    // rebuilds the outline only then.
+    void ShapeChanged() noexcept { ++_shapeVersion; }
 
     // The outline in the collider's own local space, offset applied, before the transform's scale.
     virtual void BuildShape(detail::ColliderShape2D& shape) const = 0;
@@ -67,6 +78,7 @@ private:
 
     bool _isTrigger = false;
     Vector2 _offset;
+    std::uint32_t _shapeVersion = 0;
     detail::ColliderRecord2D* _record = nullptr; // owned by the physics world
 };
 

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -60,6 +62,72 @@ TEST_F(TriggerContactTest, KinematicTriggerMovedByTransformEntersStaysAndExits) 
     EXPECT_THAT(TakeLog(), IsEmpty());
     // The transform stays where it was put: a kinematic body does not drift.
     EXPECT_FLOAT_EQ(_item->transform().position().x, 1.1f);
+}
+
+// The step keeps what it found while nothing moves; every kind of change is still seen after a quiet
+// spell: the shape, the trigger flag, a parent's move, the body's own move, and a disabled body.
+TEST_F(TriggerContactTest, ChangesAfterQuietStepsAreSeen) {
+    const Ref<SceneObject> holder = Make("Holder", 0.0f, 0.0f);
+    _receiver->transform().SetParent(&holder->transform());
+    MoveItemTo(1.2f); // a 0.2 gap
+    struct Case {
+        const char* what;
+        std::function<void(TriggerContactTest&)> change;
+        std::vector<std::string> log;
+    };
+    const Case cases[] = {
+        {"receiver grown",
+         [](TriggerContactTest& t) { t._receiverCollider->SetSize(Vector2(2.0f, 1.0f)); },
+         {"Item enter Receiver", "Receiver enter Item"}},
+        {"receiver shrunk",
+         [](TriggerContactTest& t) { t._receiverCollider->SetSize(Vector2(1.0f, 1.0f)); },
+         {"Item exit Receiver", "Receiver exit Item"}},
+        {"receiver's parent moved",
+         [](TriggerContactTest& t) { t._receiver->transform().parent()->SetPosition(Vector3(0.5f, 0.0f, 0.0f)); },
+         {"Item enter Receiver", "Receiver enter Item"}},
+        {"item no trigger",
+         [](TriggerContactTest& t) { t._itemCollider->SetIsTrigger(false); },
+         {"Item exit Receiver", "Receiver exit Item"}},
+        {"item a trigger again",
+         [](TriggerContactTest& t) { t._itemCollider->SetIsTrigger(true); },
+         {"Item enter Receiver", "Receiver enter Item"}},
+        {"body moved away",
+         [](TriggerContactTest& t) { t._body->SetPosition(Vector2(3.0f, 0.0f)); },
+         {"Item exit Receiver", "Receiver exit Item"}},
+        {"item's offset back over it",
+         [](TriggerContactTest& t) { t._itemCollider->SetOffset(Vector2(-2.0f, 0.0f)); },
+         {"Item enter Receiver", "Receiver enter Item"}},
+        {"body not simulated",
+         [](TriggerContactTest& t) { t._body->SetSimulated(false); },
+         {"Item exit Receiver", "Receiver exit Item"}},
+        {"body simulated",
+         [](TriggerContactTest& t) { t._body->SetSimulated(true); },
+         {"Item enter Receiver", "Receiver enter Item"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int i = 0; i < 3; ++i)
+            Step();
+        TakeLog();
+        c.change(*this);
+        Step();
+        EXPECT_EQ(TakeLog(), c.log);
+    }
+    // A collider that comes or goes in a quiet spell is met, or no longer met, by the trigger.
+    for (int i = 0; i < 3; ++i)
+        Step();
+    TakeLog();
+    const Ref<SceneObject> newcomer = Make("Newcomer", 1.5f, 0.0f); // over the item's outline
+    newcomer->AddComponent<BoxCollider2D>();
+    Step();
+    EXPECT_EQ(TakeLog(), (std::vector<std::string>{"Item enter Newcomer", "Newcomer enter Item", "Item stay Receiver",
+                                                   "Receiver stay Item"}));
+    Step();
+    TakeLog();
+    Object::DestroyImmediate(newcomer.TryGet());
+    EXPECT_THAT(TakeLog(), ::testing::Contains("Item exit Newcomer")) << "its exits ran as it went";
+    Step();
+    EXPECT_EQ(TakeLog(), (std::vector<std::string>{"Item stay Receiver", "Receiver stay Item"}));
 }
 
 TEST_F(TriggerContactTest, TwoStaticCollidersNeverTouch) {

@@ -30,12 +30,14 @@ void EdgeCollider2D::SetPoints(std::vector<Vector2> value) {
             throw ArgumentOutOfRangeError("value");
     }
     _points = std::move(value);
+    ShapeChanged();
 }
 
 void EdgeCollider2D::SetEdgeRadius(float value) {
     if (!std::isfinite(value) || value < 0.0f)
         throw ArgumentOutOfRangeError("value");
     _edgeRadius = value;
+    ShapeChanged();
 }
 
 void EdgeCollider2D::BuildShape(detail::ColliderShape2D& shape) const {

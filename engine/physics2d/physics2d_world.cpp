@@ -323,8 +323,10 @@ void Physics2DWorld::UnregisterBody(Rigidbody2D& body) {
         collider->owner = nullptr;
         collider->hasBuilt = false;
     }
-    if (record->body != nullptr)
+    if (record->body != nullptr) {
         _world.DestroyBody(record->body);
+        ++_placementClock;
+    }
     if (!ids.empty())
         EndContactsWhere([&ids](const PairKey& key) { return ids.contains(key.low) || ids.contains(key.high); });
 }
@@ -349,8 +351,10 @@ void Physics2DWorld::UnregisterCollider(Collider2D& collider) {
     record->component = nullptr;
     // Box2D objects go before the exit callbacks, which may free the collider's body.
     DestroyFixtures(*record);
-    if (record->lone != nullptr)
+    if (record->lone != nullptr) {
         _world.DestroyBody(record->lone);
+        ++_placementClock;
+    }
     if (record->owner != nullptr)
         record->owner->massDirty = true;
     EndContactsWhere([id](const PairKey& key) { return key.low == id || key.high == id; });
@@ -377,6 +381,7 @@ void Physics2DWorld::CreateBody(BodyRecord2D& record) {
     def.userData.pointer = reinterpret_cast<std::uintptr_t>(&record);
     record.body = _world.CreateBody(&def);
     record.lastPose = pose;
+    record.placed = ++_placementClock;
     record.appliedType = static_cast<int>(c._bodyType);
     record.massDirty = true;
 }
@@ -388,6 +393,7 @@ void Physics2DWorld::ApplyBodySettings(BodyRecord2D& record) {
     const Rigidbody2D& c = *record.component;
     if (static_cast<int>(c._bodyType) != record.appliedType) {
         body->SetType(ToBox2D(c._bodyType));
+        ++_placementClock;
         record.appliedType = static_cast<int>(c._bodyType);
         record.massDirty = true;
     }
@@ -398,8 +404,10 @@ void Physics2DWorld::ApplyBodySettings(BodyRecord2D& record) {
         body->SetFixedRotation(c._freezeRotation); // resets the mass data
         record.massDirty = true;
     }
-    if (body->IsEnabled() != c._simulated)
-        body->SetEnabled(c._simulated);
+    if (body->IsEnabled() != c._simulated) {
+        body->SetEnabled(c._simulated); // its proxies leave or join the broad phase
+        ++_placementClock;
+    }
     if (record.massDirty || record.appliedMass != c._mass)
         ApplyMass(record);
 }
@@ -449,17 +457,29 @@ void Physics2DWorld::WritePose(BodyRecord2D& record) {
         transform.SetPosition(Vector3(p.x, p.y, transform.position().z));
     if (angle != record.lastPose.angle)
         transform.SetRotation(PlanarRotation(angle));
-    record.lastPose = ReadPose(transform);
+    record.lastPose = TransformPose(record);
+    record.placed = ++_placementClock;
+}
+
+Pose2D Physics2DWorld::TransformPose(BodyRecord2D& record) const {
+    const Transform& transform = record.component->transform();
+    const std::uint64_t stamp = transform.hierarchyChangeStamp();
+    if (stamp != record.readStamp) {
+        record.readPose = ReadPose(transform);
+        record.readStamp = stamp;
+    }
+    return record.readPose;
 }
 
 void Physics2DWorld::SyncBody(BodyRecord2D& record) {
     if (record.body == nullptr)
         CreateBody(record);
     ApplyBodySettings(record);
-    const Pose2D pose = ReadPose(record.component->transform());
+    const Pose2D pose = TransformPose(record);
     if (pose == record.lastPose || !IsFinite(pose))
         return;
     record.body->SetTransform(b2Vec2(pose.x, pose.y), pose.angle);
+    record.placed = ++_placementClock;
     // A sleeping body would not see the contacts of its new place.
     if (record.body->GetType() != b2_staticBody)
         record.body->SetAwake(true);
@@ -529,6 +549,8 @@ BodyRecord2D* Physics2DWorld::OwnerOf(ColliderRecord2D& record) const {
 void Physics2DWorld::DestroyFixtures(ColliderRecord2D& record) {
     for (b2Fixture* fixture : record.fixtures)
         fixture->GetBody()->DestroyFixture(fixture);
+    if (!record.fixtures.empty())
+        ++_placementClock;
     record.fixtures.clear();
     record.hasBuilt = false;
 }
@@ -590,6 +612,13 @@ void Physics2DWorld::SyncCollider(ColliderRecord2D& record) {
     const Collider2D& collider = *record.component;
     BodyRecord2D* owner = OwnerOf(record);
     const Transform& transform = collider.transform();
+    const ColliderRecord2D::Seen seen{owner, transform.hierarchyChangeStamp(), collider._shapeVersion,
+                                      owner != nullptr ? owner->lastPose : Pose2D{}};
+    // Nothing the outline or the lone pose is made from changed (a NaN pose never compares equal).
+    if (record.hasBuilt && record.seen.transformStamp == seen.transformStamp && record.seen.owner == owner &&
+        record.seen.shapeVersion == seen.shapeVersion && record.seen.ownerPose == seen.ownerPose)
+        return;
+    record.seen = seen;
     const Transform* frameTransform = owner != nullptr ? &owner->component->transform() : &transform;
     const Pose2D frame = owner != nullptr ? owner->lastPose : ReadPose(transform);
 
@@ -626,6 +655,7 @@ void Physics2DWorld::SyncCollider(ColliderRecord2D& record) {
         if (owner != nullptr && record.lone != nullptr) {
             _world.DestroyBody(record.lone);
             record.lone = nullptr;
+            ++_placementClock;
         }
         if (owner == nullptr && record.lone == nullptr) {
             b2BodyDef def;
@@ -641,10 +671,12 @@ void Physics2DWorld::SyncCollider(ColliderRecord2D& record) {
         if (owner != nullptr)
             owner->massDirty = true;
         BuildFixtures(record, mapped, trigger);
+        record.placed = ++_placementClock;
     }
     if (owner == nullptr && frame != record.lonePose && IsFinite(frame)) {
         record.lone->SetTransform(b2Vec2(frame.x, frame.y), frame.angle);
         record.lonePose = frame;
+        record.placed = ++_placementClock;
     }
 }
 
@@ -758,9 +790,16 @@ void Physics2DWorld::FindContacts() {
         b2Body* body = self.Body();
         if (!self.builtTrigger || self.fixtures.empty() || body == nullptr || !body->IsEnabled())
             continue;
+        // The broad phase answers as it did while nothing was placed, made or removed since.
+        const bool replay = self.sweep.clock == _placementClock && self.sweep.clock != 0;
+        if (!replay) {
+            self.sweep.clock = _placementClock;
+            self.sweep.candidates.clear();
+        }
+        std::size_t query = 0;
         for (b2Fixture* fixture : self.fixtures) {
-            for (int child = 0; child < fixture->GetShape()->GetChildCount(); ++child) {
-                QueryBox(_world, fixture->GetAABB(child), [&](b2Fixture& candidate) {
+            for (int child = 0; child < fixture->GetShape()->GetChildCount(); ++child, ++query) {
+                const auto report = [&](b2Fixture& candidate, std::int8_t& overlap) {
                     ColliderRecord2D* other = RecordOf(candidate);
                     b2Body* otherBody = candidate.GetBody();
                     if (other == nullptr || other == &self || otherBody == body || !otherBody->IsEnabled())
@@ -774,14 +813,28 @@ void Physics2DWorld::FindContacts() {
                     const auto it = _contacts.lower_bound(key);
                     if (it != _contacts.end() && it->first == key && it->second.found == _step)
                         return;
-                    if (!FixturesOverlap(*fixture, candidate))
+                    // Known from an earlier step of this same placement, or tested now.
+                    if (overlap < 0)
+                        overlap = Overlap(*fixture, self, candidate, *other) ? 1 : 0;
+                    if (overlap == 0)
                         return;
                     if (id < otherId) {
                         MarkFound(it, key, self, *other);
                     } else {
                         MarkFound(it, key, *other, self);
                     }
+                };
+                if (replay) {
+                    for (SweepCandidate2D& candidate : self.sweep.candidates[query])
+                        report(*candidate.fixture, candidate.overlap);
+                    continue;
+                }
+                std::vector<SweepCandidate2D>& found = self.sweep.candidates.emplace_back();
+                QueryBox(_world, fixture->GetAABB(child), [&](b2Fixture& candidate) {
+                    found.push_back({&candidate, -1});
                 });
+                for (SweepCandidate2D& candidate : found)
+                    report(*candidate.fixture, candidate.overlap);
             }
         }
     }
@@ -816,6 +869,26 @@ void Physics2DWorld::FindContacts() {
         if (pair.injected)
             pair.found = _step;
     }
+    PruneOverlapMemos();
+}
+
+bool Physics2DWorld::Overlap(const b2Fixture& a, const ColliderRecord2D& ra, const b2Fixture& b,
+                             const ColliderRecord2D& rb) {
+    OverlapMemo2D& memo = _overlaps[{&a, &b}];
+    memo.used = _step;
+    if (memo.tested == 0 || ra.Placed() > memo.tested || rb.Placed() > memo.tested) {
+        memo.overlap = FixturesOverlap(a, b);
+        memo.tested = _placementClock;
+    }
+    return memo.overlap;
+}
+
+void Physics2DWorld::PruneOverlapMemos() {
+    // Now and then, the pairs the sweep no longer meets.
+    constexpr std::uint64_t kKeep = 64;
+    if (_step % kKeep != 0)
+        return;
+    std::erase_if(_overlaps, [this](const auto& entry) { return entry.second.used + kKeep <= _step; });
 }
 
 void Physics2DWorld::Dispatch() {

@@ -24,6 +24,8 @@
 #include <memory>
 #include <optional>
 #include <tuple>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -51,6 +53,10 @@ struct BodyRecord2D {
     Rigidbody2D* component = nullptr;
     b2Body* body = nullptr;
     Pose2D lastPose; // where the transform was left after the last sync or write-back
+    // The transform's pose as last read, and the transform's hierarchy stamp then.
+    Pose2D readPose;
+    std::uint64_t readStamp = 0; // 0: never read
+    std::uint64_t placed = 0;    // the placement clock when Box2D's pose of the body last changed
     std::optional<b2Vec2> moveTarget;
     std::optional<float> moveAngle;
     // The settings last given to Box2D.
@@ -80,6 +86,12 @@ struct OwnerSearch2D {
     std::uint64_t bodiesVersion = 0; // 0: never searched
 };
 
+// A fixture the broad phase gave a trigger's sweep, with the overlap once tested (-1: not yet).
+struct SweepCandidate2D {
+    b2Fixture* fixture = nullptr;
+    std::int8_t overlap = -1;
+};
+
 struct ColliderRecord2D {
     Collider2D* component = nullptr;
     BodyRecord2D* owner = nullptr; // the attached body, or null when standing alone
@@ -91,8 +103,32 @@ struct ColliderRecord2D {
     bool hasBuilt = false;
     ContactReceivers2D receivers;
     OwnerSearch2D ownerSearch;
+    std::uint64_t placed = 0; // the placement clock when the fixtures or the lone body last changed
+    // What the last sync saw; while it holds the outline and the lone pose are as they were left.
+    struct Seen {
+        BodyRecord2D* owner = nullptr;
+        std::uint64_t transformStamp = 0; // 0: not synced yet
+        std::uint32_t shapeVersion = 0;
+        Pose2D ownerPose;
+    } seen;
+    // A trigger's broad-phase answers, per fixture and child, as of a reading of the placement clock.
+    struct Sweep {
+        std::uint64_t clock = 0; // 0: none kept
+        std::vector<std::vector<SweepCandidate2D>> candidates;
+    } sweep;
 
     b2Body* Body() const noexcept { return owner != nullptr ? owner->body : lone; }
+    // The latest placement change of the fixtures in the world.
+    std::uint64_t Placed() const noexcept {
+        return owner != nullptr && owner->placed > placed ? owner->placed : placed;
+    }
+};
+
+// Whether two fixtures' outlines overlapped, as tested at some reading of the placement clock.
+struct OverlapMemo2D {
+    bool overlap = false;
+    std::uint64_t tested = 0;
+    std::uint64_t used = 0; // the last step that asked
 };
 
 class Physics2DWorld {
@@ -179,6 +215,11 @@ private:
     // Removes the matching pairs and raises their exits (those that were entered).
     void EndContactsWhere(const std::function<bool(const PairKey&)>& match);
     Pair MakePair(const ColliderRecord2D& low, const ColliderRecord2D& high) const;
+    // The transform's pose of the body, read again only once the transform's placement changed.
+    Pose2D TransformPose(BodyRecord2D& record) const;
+    // The fixtures' overlap, tested again only once either side was placed anew since the last test.
+    bool Overlap(const b2Fixture& a, const ColliderRecord2D& ra, const b2Fixture& b, const ColliderRecord2D& rb);
+    void PruneOverlapMemos();
 
     // Turns off Box2D's solid contacts between layers that ignore each other, step by step.
     class LayerFilter final : public b2ContactListener {
@@ -191,6 +232,17 @@ private:
     std::map<std::uint32_t, std::unique_ptr<BodyRecord2D>> _bodies;        // by instance id
     std::map<std::uint32_t, std::unique_ptr<ColliderRecord2D>> _colliders; // by instance id
     Contacts _contacts;
+    struct FixturePairHash {
+        std::size_t operator()(const std::pair<const b2Fixture*, const b2Fixture*>& key) const noexcept {
+            const auto a = reinterpret_cast<std::uintptr_t>(key.first);
+            const auto b = reinterpret_cast<std::uintptr_t>(key.second);
+            return std::hash<std::uintptr_t>()(a * 31u + b);
+        }
+    };
+    // By the (trigger, candidate) fixtures as the trigger sweep meets them. A fixture freed and its
+    // address reused comes with a newer placement, so an old entry never answers for it.
+    std::unordered_map<std::pair<const b2Fixture*, const b2Fixture*>, OverlapMemo2D, FixturePairHash> _overlaps;
+    std::uint64_t _placementClock = 0;
     std::uint64_t _bodiesVersion = 1; // changes as bodies register and unregister
     std::uint64_t _step = 0;          // the steps whose contacts were found
     std::uint64_t _ends = 0;          // the pairs ended outside a step's sweep

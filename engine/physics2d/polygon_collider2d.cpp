@@ -107,6 +107,7 @@ void PolygonCollider2D::SetPoints(std::vector<Vector2> value) {
             throw ArgumentOutOfRangeError("value");
     }
     _points = std::move(value);
+    ShapeChanged();
 }
 
 void PolygonCollider2D::BuildShape(detail::ColliderShape2D& shape) const {

@@ -94,8 +94,8 @@ std::optional<float> DataNode::ToFloat() const noexcept {
     }
     if (node.kind != DataKind::Float) return std::nullopt;
     const double d = node.value.d;
-    if (node.textLength > 0) {
-        const std::string_view literal = _document->Text(node.textOffset, node.textLength);
+    if (node.length > 0) {
+        const std::string_view literal = _document->Text(node.textOffset, node.length);
         float result = 0.0f;
         const auto parsed = std::from_chars(literal.data(), literal.data() + literal.size(), result);
         if (parsed.ec == std::errc() && parsed.ptr == literal.data() + literal.size()) return result;
@@ -113,20 +113,14 @@ std::optional<float> DataNode::ToFloat() const noexcept {
 std::string_view DataNode::AsString() const noexcept {
     if (Kind() != DataKind::String) return {};
     const auto& node = _document->_nodes[_index];
-    return _document->Text(node.textOffset, node.textLength);
+    return _document->Text(node.textOffset, node.length);
 }
 
 std::string_view DataNode::NumberLiteral() const noexcept {
     const DataKind kind = Kind();
     if (kind != DataKind::Integer && kind != DataKind::Float) return {};
     const auto& node = _document->_nodes[_index];
-    return _document->Text(node.textOffset, node.textLength);
-}
-
-std::size_t DataNode::Size() const noexcept {
-    const DataKind kind = Kind();
-    if (kind != DataKind::Array && kind != DataKind::Object) return 0;
-    return _document->_nodes[_index].count;
+    return _document->Text(node.textOffset, node.length);
 }
 
 DataNode DataNode::Find(std::string_view key) const noexcept {
@@ -191,34 +185,19 @@ std::uint32_t DataDocument::AddText(std::string_view text) {
 
 DataDocument::Node& DataDocument::Append(DataKind kind) {
     if (_nodes.size() >= kMaxIndex) throw InvalidOperationError("data document too large");
-    const auto index = static_cast<std::uint32_t>(_nodes.size());
     if (_open.empty()) {
         if (!_nodes.empty()) throw InvalidOperationError("data document already holds a complete value");
-        Node& node = _nodes.emplace_back();
-        node.kind = kind;
-        return node;
+    } else if (_open.back().isObject && !_hasPendingKey) {
+        throw InvalidOperationError("a value inside an object needs a key first");
     }
-    Frame& parent = _open.back();
-    const bool inObject = parent.isObject;
-    if (inObject && !_hasPendingKey) throw InvalidOperationError("a value inside an object needs a key first");
-    ++parent.count;
-    if (parent.lastChild != 0) _nodes[parent.lastChild].next = index;
-    parent.lastChild = index;
-    Node& node = _nodes.emplace_back();
-    node.kind = kind;
-    if (inObject) {
-        node.keyOffset = _pendingKeyOffset;
-        node.keyLength = _pendingKeyLength;
-        _hasPendingKey = false;
-    }
-    return node;
+    return AppendChecked(kind);
 }
 
 void DataDocument::Close(DataKind kind) {
     if (_open.empty() || _open.back().isObject != (kind == DataKind::Object) || _hasPendingKey) {
         throw InvalidOperationError("data document: unbalanced end of object or array");
     }
-    _nodes[_open.back().node].count = _open.back().count;
+    _nodes[_open.back().node].length = _open.back().count;
     _open.pop_back();
 }
 
@@ -262,13 +241,7 @@ void DataDocument::Int(std::int64_t value) {
 }
 
 void DataDocument::UInt(std::uint64_t value) {
-    Node& node = Append(DataKind::Integer);
-    if (value > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
-        node.bigUnsigned = true;
-        node.value.u = value;
-    } else {
-        node.value.i = static_cast<std::int64_t>(value);
-    }
+    SetUnsigned(Append(DataKind::Integer), value);
 }
 
 void DataDocument::Float(float value) {
@@ -285,7 +258,7 @@ void DataDocument::String(std::string_view value) {
     const std::uint32_t offset = AddText(value);
     Node& node = Append(DataKind::String);
     node.textOffset = offset;
-    node.textLength = static_cast<std::uint32_t>(value.size());
+    node.length = static_cast<std::uint32_t>(value.size());
 }
 
 void DataDocument::NumberLiteral(double value, std::string_view literal) {
@@ -293,7 +266,7 @@ void DataDocument::NumberLiteral(double value, std::string_view literal) {
     Node& node = Append(DataKind::Float);
     node.value.d = value;
     node.textOffset = offset;
-    node.textLength = static_cast<std::uint32_t>(literal.size());
+    node.length = static_cast<std::uint32_t>(literal.size());
 }
 
 } // namespace engine

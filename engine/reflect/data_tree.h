@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -71,6 +72,9 @@ public:
     // finite and without a fraction); none otherwise, also for non-numbers.
     inline std::optional<std::int64_t> ToInt64() const noexcept;
     std::optional<std::uint64_t> ToUInt64() const noexcept;
+    // An integer node within the int64 range: stores its value and returns true; false for anything else (float
+    // nodes included, which ToInt64 also takes). For hot readers: no optional passes through memory.
+    inline bool TryGetInt64(std::int64_t& value) const noexcept;
     // A number node as double (integers beyond 2^53 round). 0 for non-numbers.
     double ToDouble() const noexcept;
     // A number node as the float nearest to its literal (or to its value when it has no literal); none when the
@@ -83,7 +87,7 @@ public:
     inline std::string_view Key() const noexcept;
 
     // Arrays and objects: the number of children.
-    std::size_t Size() const noexcept;
+    inline std::size_t Size() const noexcept;
     inline DataNode FirstChild() const noexcept;
     inline DataNode NextSibling() const noexcept;
     // Object member by key (the last one when a key repeats); invalid when absent or not an object.
@@ -169,6 +173,8 @@ public:
     // A float number as parsed from text: the value as double and the literal it came from.
     void NumberLiteral(double value, std::string_view literal);
 
+    class Filler;
+
 private:
     friend class DataNode;
 
@@ -176,11 +182,12 @@ private:
         DataKind kind = DataKind::Null;
         bool bigUnsigned = false; // an integer above the int64 range, held in `u`
         std::uint32_t next = 0;   // next sibling; 0 for none (the root is never a sibling)
-        std::uint32_t count = 0;  // children of an array or object
         std::uint32_t keyOffset = 0;
         std::uint32_t keyLength = 0;
         std::uint32_t textOffset = 0; // a string's bytes or a number's literal
-        std::uint32_t textLength = 0;
+        // The children of an array or object, or the bytes of a string's or number's text: one field keeps the
+        // node at 32 bytes, and a parsed document is mostly nodes.
+        std::uint32_t length = 0;
         union {
             std::int64_t i;
             std::uint64_t u;
@@ -196,6 +203,16 @@ private:
     };
 
     Node& Append(DataKind kind);
+    // Append once the writer's checks have passed (or the caller's input was checked before).
+    inline Node& AppendChecked(DataKind kind);
+    static void SetUnsigned(Node& node, std::uint64_t value) noexcept {
+        if (value > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+            node.bigUnsigned = true;
+            node.value.u = value;
+        } else {
+            node.value.i = static_cast<std::int64_t>(value);
+        }
+    }
     void Close(DataKind kind);
     std::uint32_t AddText(std::string_view text);
     std::string_view Text(std::uint32_t offset, std::uint32_t length) const noexcept {
@@ -209,6 +226,76 @@ private:
     std::uint32_t _pendingKeyLength = 0;
     bool _hasPendingKey = false;
 };
+
+// Fills a document from a parser that has checked its input itself (balanced ends, a key before each value inside
+// an object, one value at the top), without the writer's checks on every step. Keys and strings are not copied one
+// by one: they refer by offset to text the parser appends in blocks (AppendText), so a large document costs a
+// handful of copies. Begins by clearing the document.
+class DataDocument::Filler {
+public:
+    explicit Filler(DataDocument& document) noexcept : _document(document) { document.Clear(); }
+
+    // Text for keys and strings to refer to; returns its offset. InvalidOperationError past 4 GiB.
+    std::uint32_t AppendText(std::string_view text) { return _document.AddText(text); }
+    std::uint32_t TextSize() const noexcept { return static_cast<std::uint32_t>(_document._text.size()); }
+    bool InObject() const noexcept { return !_document._open.empty() && _document._open.back().isObject; }
+
+    // The key of the next value: bytes already appended.
+    void Key(std::uint32_t offset, std::uint32_t length) noexcept {
+        _document._pendingKeyOffset = offset;
+        _document._pendingKeyLength = length;
+    }
+    void BeginObject() { Open(DataKind::Object); }
+    void BeginArray() { Open(DataKind::Array); }
+    void End() noexcept {
+        const Frame& frame = _document._open.back();
+        _document._nodes[frame.node].length = frame.count;
+        _document._open.pop_back();
+    }
+    void Null() { _document.AppendChecked(DataKind::Null); }
+    void Bool(bool value) { _document.AppendChecked(DataKind::Bool).value.b = value; }
+    void Int(std::int64_t value) { _document.AppendChecked(DataKind::Integer).value.i = value; }
+    void UInt(std::uint64_t value) { SetUnsigned(_document.AppendChecked(DataKind::Integer), value); }
+    // Valid UTF-8, already appended.
+    void String(std::uint32_t offset, std::uint32_t length) { SetText(DataKind::String, offset, length); }
+    // A float number and its literal, already appended.
+    void NumberLiteral(double value, std::uint32_t offset, std::uint32_t length) {
+        SetText(DataKind::Float, offset, length).value.d = value;
+    }
+
+private:
+    void Open(DataKind kind) {
+        _document.AppendChecked(kind);
+        _document._open.push_back(Frame{static_cast<std::uint32_t>(_document._nodes.size() - 1), 0, 0,
+                                        kind == DataKind::Object});
+    }
+    Node& SetText(DataKind kind, std::uint32_t offset, std::uint32_t length) {
+        Node& node = _document.AppendChecked(kind);
+        node.textOffset = offset;
+        node.length = length;
+        return node;
+    }
+
+    DataDocument& _document;
+};
+
+inline DataDocument::Node& DataDocument::AppendChecked(DataKind kind) {
+    const auto index = static_cast<std::uint32_t>(_nodes.size());
+    Node& node = _nodes.emplace_back();
+    node.kind = kind;
+    if (!_open.empty()) {
+        Frame& parent = _open.back();
+        ++parent.count;
+        if (parent.lastChild != 0) _nodes[parent.lastChild].next = index;
+        parent.lastChild = index;
+        if (parent.isObject) {
+            node.keyOffset = _pendingKeyOffset;
+            node.keyLength = _pendingKeyLength;
+            _hasPendingKey = false;
+        }
+    }
+    return node;
+}
 
 inline DataKind DataNode::Kind() const noexcept {
     return _document == nullptr ? DataKind::Null : _document->_nodes[_index].kind;
@@ -230,16 +317,30 @@ inline std::optional<std::int64_t> DataNode::ToInt64() const noexcept {
     return FloatToInt64();
 }
 
+inline bool DataNode::TryGetInt64(std::int64_t& value) const noexcept {
+    if (_document == nullptr) return false;
+    const auto& node = _document->_nodes[_index];
+    if (node.kind != DataKind::Integer || node.bigUnsigned) return false;
+    value = node.value.i;
+    return true;
+}
+
 inline std::string_view DataNode::Key() const noexcept {
     if (_document == nullptr) return {};
     const auto& node = _document->_nodes[_index];
     return _document->Text(node.keyOffset, node.keyLength);
 }
 
+inline std::size_t DataNode::Size() const noexcept {
+    if (_document == nullptr) return 0;
+    const auto& node = _document->_nodes[_index];
+    return node.kind == DataKind::Array || node.kind == DataKind::Object ? node.length : 0;
+}
+
 inline DataNode DataNode::FirstChild() const noexcept {
     if (_document == nullptr) return DataNode();
     const auto& node = _document->_nodes[_index];
-    if ((node.kind != DataKind::Array && node.kind != DataKind::Object) || node.count == 0) return DataNode();
+    if ((node.kind != DataKind::Array && node.kind != DataKind::Object) || node.length == 0) return DataNode();
     return DataNode(_document, _index + 1);
 }
 

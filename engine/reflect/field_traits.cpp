@@ -186,17 +186,23 @@ private:
         if (!in.IsIntegral()) ctx.Fail("expected integer, got " + in.Describe());
     }
     std::int64_t ParseSigned(const DataNode& in, ReadContext& ctx) const {
-        RequireInteger(in, ctx);
-        const std::optional<std::int64_t> v = in.ToInt64();
-        if (!v || *v < _min || (*v > 0 && static_cast<std::uint64_t>(*v) > _max)) {
-            ctx.Fail(in.Describe() + " is out of range for " + _name);
+        std::int64_t v = 0;
+        if (!in.TryGetInt64(v)) {
+            RequireInteger(in, ctx);
+            const std::optional<std::int64_t> whole = in.ToInt64();
+            if (!whole) FailOutOfRange(in, ctx);
+            v = *whole;
         }
-        return *v;
+        if (v < _min || (v > 0 && static_cast<std::uint64_t>(v) > _max)) FailOutOfRange(in, ctx);
+        return v;
+    }
+    [[noreturn]] void FailOutOfRange(const DataNode& in, ReadContext& ctx) const {
+        ctx.Fail(in.Describe() + " is out of range for " + _name);
     }
     std::uint64_t ParseUnsigned(const DataNode& in, ReadContext& ctx) const {
         RequireInteger(in, ctx);
         const std::optional<std::uint64_t> v = in.ToUInt64();
-        if (!v || *v > _max) ctx.Fail(in.Describe() + " is out of range for " + _name);
+        if (!v || *v > _max) FailOutOfRange(in, ctx);
         return *v;
     }
 

@@ -6,6 +6,8 @@
 #include "engine/reflect/type_info.h"
 #include "engine/reflect/value_type.h"
 
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string_view>
 
@@ -17,6 +19,29 @@ struct Deleter {
     const TypeInfo* type;
     void operator()(void* instance) const noexcept { type->Destroy(instance); }
 };
+
+// Keys are short: word compares beat a call to memcmp.
+bool SameKey(std::string_view a, std::string_view b) noexcept {
+    const std::size_t n = a.size();
+    if (n != b.size()) return false;
+    const char* p = a.data();
+    const char* q = b.data();
+    const auto word = [](const char* at) {
+        std::uint64_t w = 0;
+        std::memcpy(&w, at, sizeof(w));
+        return w;
+    };
+    if (n >= 8) {
+        for (std::size_t i = 0; i + 8 < n; i += 8) {
+            if (word(p + i) != word(q + i)) return false;
+        }
+        return word(p + n - 8) == word(q + n - 8);
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        if (p[i] != q[i]) return false;
+    }
+    return true;
+}
 
 // Appends one slot per stored field, holding the member that feeds it, and returns the first slot's index. Files
 // we wrote list the keys in declaration order, so the field after the last match is tried before a search.
@@ -32,7 +57,7 @@ std::size_t ChooseMembers(const TypeInfo& type, const DataNode& in, ReadContext&
         const std::string_view key = member.Key();
         std::uint32_t index = 0;
         bool former = false;
-        if (next < stored.size() && std::string_view(fields[stored[next]].Name()) == key) {
+        if (next < stored.size() && SameKey(fields[stored[next]].Name(), key)) {
             index = static_cast<std::uint32_t>(next);
         } else {
             const TypeInfo::StoredKey* found = type.FindStoredKey(key);
@@ -71,37 +96,57 @@ void WriteRecord(const TypeInfo& type, const void* record, DataWriter& out, Writ
     out.EndObject();
 }
 
-void CheckRecord(const TypeInfo& type, const DataNode& in, ReadContext& ctx) {
-    const std::size_t base = ChooseMembers(type, in, ctx);
+namespace {
+
+// Calls visit(field, member) for each stored field that the object feeds, in declaration order.
+template <class Visit>
+void ForEachChosenMember(const TypeInfo& type, const DataNode& in, ReadContext& ctx, Visit&& visit) {
     const auto fields = type.Fields();
     const auto stored = type.StoredFields();
+    if (in.Kind() == DataKind::Object && in.Size() == stored.size()) {
+        // Files we wrote hold every stored field once, in declaration order: then each member feeds the field at its
+        // place, and no choice is needed. The keys are all checked before the first field is read.
+        bool inOrder = true;
+        std::size_t i = 0;
+        for (DataNode member : in.Children()) {
+            if (!SameKey(fields[stored[i++]].Name(), member.Key())) {
+                inOrder = false;
+                break;
+            }
+        }
+        if (inOrder) {
+            i = 0;
+            for (DataNode member : in.Children()) visit(fields[stored[i++]], member);
+            return;
+        }
+    }
+    const std::size_t base = ChooseMembers(type, in, ctx);
     for (std::size_t i = 0; i < stored.size(); ++i) {
         const DataNode member = ctx.Scratch()[base + i].node;
-        if (!member) continue;
-        const FieldInfo& field = fields[stored[i]];
-        ctx.PushKey(member.Key());
-        field.Type().Check(member, ctx);
-        if (const Range* range = field.GetRange()) field.Type().CheckRange(member, *range, ctx);
-        ctx.Pop();
+        if (member) visit(fields[stored[i]], member);
     }
     ctx.Scratch().resize(base);
 }
 
+} // namespace
+
+void CheckRecord(const TypeInfo& type, const DataNode& in, ReadContext& ctx) {
+    ForEachChosenMember(type, in, ctx, [&](const FieldInfo& field, const DataNode& member) {
+        ctx.PushKey(member.Key());
+        field.Type().Check(member, ctx);
+        if (const Range* range = field.GetRange()) field.Type().CheckRange(member, *range, ctx);
+        ctx.Pop();
+    });
+}
+
 void ReadRecord(const TypeInfo& type, void* record, const DataNode& in, ReadContext& ctx) {
     if (record == nullptr) throw ArgumentNullError("record");
-    const std::size_t base = ChooseMembers(type, in, ctx);
-    const auto fields = type.Fields();
-    const auto stored = type.StoredFields();
-    for (std::size_t i = 0; i < stored.size(); ++i) {
-        const DataNode member = ctx.Scratch()[base + i].node;
-        if (!member) continue;
-        const FieldInfo& field = fields[stored[i]];
+    ForEachChosenMember(type, in, ctx, [&](const FieldInfo& field, const DataNode& member) {
         ctx.PushKey(member.Key());
         if (const Range* range = field.GetRange()) field.Type().CheckRange(member, *range, ctx);
         field.Type().Read(field.Address(record), member, ctx);
         ctx.Pop();
-    }
-    ctx.Scratch().resize(base);
+    });
     type.AfterDeserialize(record);
 }
 

@@ -8,6 +8,8 @@
 #include "engine/scene/world.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -41,23 +43,63 @@ void ForRunningBehaviours(SceneObject& root, bool recursive, const std::function
     }
 }
 
+// Bit for bit, unlike Vector3's ==: a stamp must move for any change a cache could see (-0 included).
+bool SameBits(float a, float b) noexcept {
+    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
+bool SameBits(const Vector3& a, const Vector3& b) noexcept {
+    return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z);
+}
+bool SameBits(const Quaternion& a, const Quaternion& b) noexcept {
+    return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z) && SameBits(a.w, b.w);
+}
+
+std::uint64_t NextChangeStamp() noexcept {
+    // Only ever compared for equality with an earlier reading, so it needs no reset between tests.
+    static std::uint64_t counter = 0;
+    return ++counter;
+}
+
 } // namespace
 
-Transform::Transform() = default;
+Transform::Transform() : _changeStamp(NextChangeStamp()) {}
 Transform::~Transform() = default;
 
+void Transform::Restamp() noexcept {
+    _changeStamp = NextChangeStamp();
+}
+
+std::uint64_t Transform::hierarchyChangeStamp() const noexcept {
+    std::uint64_t latest = _changeStamp;
+    for (const SceneObject* up = sceneObject().Parent(); up != nullptr; up = up->Parent())
+        latest = std::max(latest, up->transform()._changeStamp);
+    return latest;
+}
+
+void Transform::SetLocalPositionRaw(const Vector3& value) noexcept {
+    if (!SameBits(value, _localPosition))
+        Restamp();
+    _localPosition = value;
+}
+
 void Transform::SetLocalPosition(const Vector3& value) {
+    if (!SameBits(value, _localPosition))
+        Restamp();
     _localPosition = value;
     _hasChanged = true;
     OnLocalPositionChanged();
 }
 
 void Transform::SetLocalRotation(const Quaternion& value) {
+    if (!SameBits(value, _localRotation))
+        Restamp();
     _localRotation = value;
     _hasChanged = true;
 }
 
 void Transform::SetLocalScale(const Vector3& value) {
+    if (!SameBits(value, _localScale))
+        Restamp();
     _localScale = value;
     _hasChanged = true;
 }
@@ -269,7 +311,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
             _localScale = worldScale;
         }
     }
-    _hasChanged = true;
+    MarkChanged();
     OnParentChanged(worldPositionStays);
 
     const Ref<SceneObject> selfRef(&self);

@@ -14,12 +14,17 @@
 // - GetChild(index) throws ArgumentOutOfRangeError("index"); SetSiblingIndex clamps to the range.
 // - Find(path) resolves "a/b/c" through children by name, first match at each level; "" is this one.
 // - hasChanged turns true on every change of this transform's placement or parent; code clears it.
+// - changeStamp() is for caches of world placement (physics): it takes a new value from one counter of
+//   the run when the local placement really changes (a set to the same value leaves it) or the parent
+//   changes; hierarchyChangeStamp() is the latest of this transform's and its ancestors', so a world
+//   placement read at stamp S still holds while that stays S.
 
 #include "engine/math/matrix4x4.h"
 #include "engine/math/quaternion.h"
 #include "engine/math/vector3.h"
 #include "engine/scene/component.h"
 
+#include <cstdint>
 #include <string_view>
 
 namespace engine {
@@ -100,10 +105,12 @@ public:
 
     bool hasChanged() const noexcept { return _hasChanged; }
     void SetHasChanged(bool value) noexcept { _hasChanged = value; }
+    std::uint64_t changeStamp() const noexcept { return _changeStamp; }
+    std::uint64_t hierarchyChangeStamp() const noexcept;
 
     static void Reflect(TypeBuilder<Transform>& type);
     // Scene data and clones set the stored fields directly; this brings the derived state in line.
-    virtual void OnAfterDeserialize() { _hasChanged = true; }
+    virtual void OnAfterDeserialize() { MarkChanged(); }
 
 protected:
     // For RectTransform: the local position was set through the Transform interface.
@@ -111,8 +118,11 @@ protected:
     // For RectTransform: around a change of parent (the second after the move).
     virtual void OnParentChanging() {}
     virtual void OnParentChanged(bool worldPositionStays) { (void)worldPositionStays; }
-    void SetLocalPositionRaw(const Vector3& value) noexcept { _localPosition = value; }
-    void MarkChanged() noexcept { _hasChanged = true; }
+    void SetLocalPositionRaw(const Vector3& value) noexcept;
+    void MarkChanged() noexcept {
+        _hasChanged = true;
+        Restamp();
+    }
 
 private:
     friend class SceneObject;
@@ -120,11 +130,13 @@ private:
 
     // Rotation and scale of the world matrix without the translation.
     Matrix4x4 WorldRotationScale() const;
+    void Restamp() noexcept;
 
     Vector3 _localPosition;
     Quaternion _localRotation = Quaternion::identity;
     Vector3 _localScale = Vector3::one;
     bool _hasChanged = true;
+    std::uint64_t _changeStamp;
 };
 
 } // namespace engine

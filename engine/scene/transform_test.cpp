@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -85,6 +87,43 @@ TEST_F(TransformTest, LossyScaleMultipliesDownTheHierarchy) {
     Ref<SceneObject> child = SceneObject::Create("C", parent->transform());
     child->transform().SetLocalScale({0.5f, 1.0f, -2.0f});
     ExpectNear(child->transform().lossyScale(), {1.0f, 3.0f, -8.0f});
+}
+
+// The stamps that placement caches (physics) rely on: a real change of the placement or the parent
+// moves them, a set to the same value does not, and an ancestor's change shows below it.
+TEST_F(TransformTest, ChangeStampsMoveOnlyWithTheWorldPlacement) {
+    const Ref<SceneObject> parent = MakeParent();
+    const Ref<SceneObject> child = SceneObject::Create("Child", parent->transform());
+    Transform& t = child->transform();
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool moves;
+    };
+    const Case cases[] = {
+        {"same local position", [&] { t.SetLocalPosition(t.localPosition()); }, false},
+        {"same rotation and scale", [&] { t.SetLocalRotation(t.localRotation()); t.SetLocalScale(t.localScale()); },
+         false},
+        {"local position", [&] { t.SetLocalPosition({1.0f, 2.0f, 3.0f}); }, true},
+        {"negative zero", [&] { t.SetLocalPosition({-0.0f, 2.0f, 3.0f}); }, true},
+        {"world position", [&] { t.SetPosition({4.0f, 0.0f, 0.0f}); }, true},
+        {"rotation", [&] { t.SetLocalRotation(Quaternion::Euler(0.0f, 0.0f, 30.0f)); }, true},
+        {"scale", [&] { t.SetLocalScale({3.0f, 1.0f, 1.0f}); }, true},
+        {"parent moved", [&] { parent->transform().SetPosition({0.0f, 5.0f, 0.0f}); }, true},
+        {"parent turned", [&] { parent->transform().SetLocalRotation(Quaternion::identity); }, true},
+        {"made a root", [&] { t.SetParent(nullptr); }, true},
+        {"old parent moved", [&] { parent->transform().SetPosition({0.0f, 9.0f, 0.0f}); }, false},
+        {"back under the parent", [&] { t.SetParent(&parent->transform(), false); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::uint64_t before = t.hierarchyChangeStamp();
+        c.change();
+        EXPECT_EQ(t.hierarchyChangeStamp() != before, c.moves);
+    }
+    t.SetHasChanged(false);
+    t.SetLocalPosition(t.localPosition());
+    EXPECT_TRUE(t.hasChanged()) << "hasChanged still turns on for every set";
 }
 
 TEST_F(TransformTest, SiblingOrderFindAndRelations) {

@@ -7,9 +7,10 @@
 // SerialError("malformed JSON: <why>").
 //
 // Choices:
-// - simdjson does the lexing and validation; the document is built by an iterative walk, so nesting costs heap,
-//   never stack. Nesting deeper than kMaxJsonDepth levels is malformed (outside files are never trusted to be
-//   shallow, and every reader of the document may then recurse safely).
+// - simdjson's DOM parser does the lexing and validation, with the kernel it picks for this CPU at run time; its
+//   tape is walked into the document without recursion, so nesting costs heap, never stack. Nesting deeper than
+//   kMaxJsonDepth levels is malformed (outside files are never trusted to be shallow, and every reader of the
+//   document may then recurse safely).
 // - The overload taking a document clears it and keeps its capacity, so a reader that loads repeatedly (the save,
 //   the settings) stops allocating after the first load.
 

@@ -128,7 +128,10 @@ engine::Ref<engine::TextGraphic> Label(const engine::Ref<engine::Button>& button
     text->SetRaycastTarget(false);
     const auto* rect = dynamic_cast<const engine::RectTransform*>(&button->transform());
     const float height = rect != nullptr ? rect->rect().height : 0.0f;
-    text->SetFontSize(std::min(kLabelMaxSize, height * kLabelHeightShare));
+    const float width = rect != nullptr ? rect->rect().width : 0.0f;
+    // One line: a glyph of the UI font is about 0.6 of its size wide.
+    const float fitsWidth = width * 0.9f / (0.6f * static_cast<float>(std::max<std::size_t>(caption.size(), 1)));
+    text->SetFontSize(std::min({kLabelMaxSize, height * kLabelHeightShare, fitsWidth}));
     text->SetAlignment(engine::TextAnchor::MiddleCenter);
     text->SetText(caption);
     return text;

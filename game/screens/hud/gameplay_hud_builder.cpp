@@ -197,6 +197,9 @@ GameplayHud BuildGameplayHud(engine::Transform& canvas) {
     built.hud->SetButtonInGameStorage(built.storageButton);
     engine::Ref<engine::SceneObject> empty =
         Area(built.storageButton->transform(), "Empty", Rect(100, 100, 50, 50), true);
+    if (const engine::Ref<engine::Sprite> art = Art("icon_warning"))
+        empty->GetComponent<engine::Image>()->SetSprite(art);
+    empty->GetComponent<engine::Image>()->SetRaycastTarget(false);
     built.hud->SetEmptyStorageIcon(engine::Ref<engine::Transform>(&empty->transform()));
 
     built.settings = BuildSettingsPanel(canvas);

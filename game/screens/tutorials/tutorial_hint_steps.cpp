@@ -53,11 +53,12 @@ ObjectFunc SceneObjectOf(std::function<engine::Ref<T>()> find) {
 }
 
 // The passes of a gliding hint: while the step stays runnable, the hand glides from source to target
-// in half a second, the reminder joining once the counter is above `reminderAfter`; a gone target
-// ends the pass at once. Half a second of real time between passes.
+// in half a second, the reminder (anchored on the target) joining once the counter is above
+// `reminderAfter`; a gone target, or a gone `needed` object when one is given, ends the pass at once.
+// Half a second of real time between passes.
 engine::Routine GlidePasses(const TutorialActions* step, TutorialHelperObjects helpers, ObjectFunc source,
                             ObjectFunc target, std::function<void(TutorialObject&, engine::SceneObject&)> reminder,
-                            int reminderAfter = kLateReminder) {
+                            int reminderAfter = kLateReminder, ObjectFunc needed = {}) {
     int counter = helpers.firstTime ? 3 : 0;
     const engine::Ref<engine::SceneObject> hand = helpers.handObject;
     if (hand)
@@ -65,9 +66,10 @@ engine::Routine GlidePasses(const TutorialActions* step, TutorialHelperObjects h
     while (step->IsRunnable()) {
         const TutorialActions::Condition remind = [&]() {
             const engine::Ref<engine::SceneObject> anchor = target();
-            if (counter > reminderAfter && anchor && helpers.tutorialObject)
+            const bool present = needed ? needed().IsAlive() : anchor.IsAlive();
+            if (counter > reminderAfter && present && anchor && helpers.tutorialObject)
                 reminder(*helpers.tutorialObject, *anchor);
-            return anchor.IsAlive();
+            return present;
         };
         co_await TutorialActions::MoveFromAToB(hand, source, target, kGlideSpeed, remind);
         ++counter;
@@ -347,14 +349,12 @@ bool Tutorial_ReturnBag::IsRunnable() const {
 }
 
 engine::Routine Tutorial_ReturnBag::RunRoutine(TutorialHelperObjects helperObjects) {
-    // The pass ends when the bag is gone, and the reminder shows only while both exist.
+    // The hand goes from the bag to the customer, yet the pass ends when the bag is gone; the reminder
+    // shows only while both exist.
     const ObjectFunc bag = SceneObjectOf<DraggableBag>([this] { return Bag(); });
-    return GlidePasses(
-        this, std::move(helperObjects), SceneObjectOf<ItemReceiver_Customer>([this] { return Customer(); }), bag,
-        [this](TutorialObject& runner, engine::SceneObject&) {
-            if (const engine::Ref<ItemReceiver_Customer> customer = Customer())
-                runner.ShowReminder(customer->transform().position(), _strCustomerPayment.PollTextValue(), false);
-        });
+    return GlidePasses(this, std::move(helperObjects), bag,
+                       SceneObjectOf<ItemReceiver_Customer>([this] { return Customer(); }),
+                       BubbleAt(_strCustomerPayment), kLateReminder, bag);
 }
 
 void Tutorial_ReturnBag::OnTutorialClosed() {

@@ -1,4 +1,5 @@
 #include "engine/assets/asset_store.h"
+#include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "game/core/config/tutorial_info.h"
@@ -110,6 +111,26 @@ TEST_F(TutorialUIManagerTest, ScreensShowInTurnAndCloseOnlyAfterTheirDisplayTime
     TutorialUIManager::ShowTutorial(kThreeScreens);
     ASSERT_TRUE(StepUntil([&] { return manager->CurrentTutorialObject().IsAlive(); }));
     EXPECT_EQ(ShownName(*manager), "Screen tutorials/one(Clone)");
+}
+
+// A tutorial recorded as seen while no manager is in the scene is not lost: it waits in the queue,
+// through a scene load, and the next scene's manager shows it.
+TEST_F(TutorialUIManagerTest, SeenWithoutAManagerIsShownByTheNextScenesManager) {
+    AddManagerAndInitialize();
+    ASSERT_FALSE(TutorialUIManager::Instance());
+    EXPECT_TRUE(GameManager::ShowTutorial(kThreeScreens));
+    EXPECT_TRUE(GameManager::HasTutorialShown(kThreeScreens));
+    Frames(5);
+    EXPECT_EQ(TutorialUIManager::ListWillDisplayTutorials(), (std::vector<std::string>{kThreeScreens}));
+
+    engine::SceneManager::AddSceneBuilder("Next", [this](engine::Scene) { AddManager(); }); // each scene has its own
+    engine::SceneManager::LoadScene("Next");
+    ASSERT_TRUE(StepUntil([] { return engine::SceneManager::GetActiveScene().name() == "Next"; }));
+    EXPECT_EQ(TutorialUIManager::ListWillDisplayTutorials(), (std::vector<std::string>{kThreeScreens}));
+    const Ref<TutorialUIManager> manager = MakeManager(0.0f);
+    ASSERT_TRUE(StepUntil([&] { return manager->CurrentTutorialObject().IsAlive(); }));
+    EXPECT_EQ(ShownName(*manager), "Screen tutorials/one(Clone)");
+    EXPECT_FALSE(GameManager::ShowTutorial(kThreeScreens)) << "seen once";
 }
 
 TEST_F(TutorialUIManagerTest, EmptyOrBrokenTutorialsDoNotHoldTheGameAndNoDisplayTimeAllowsTheCloseAtOnce) {

@@ -72,8 +72,8 @@ engine::Ref<DraggableItem> DraggableItem::FindDraggableItem(const engine::Ref<en
     return Registry().Get(sceneObject.InstanceId());
 }
 
-std::vector<engine::Ref<DraggableItem>> DraggableItem::Registered() {
-    return Registry().Snapshot();
+std::shared_ptr<const std::vector<engine::Ref<DraggableItem>>> DraggableItem::Shared() {
+    return Registry().Shared();
 }
 
 void DraggableItem::SetIsActive(bool value) {

@@ -22,6 +22,7 @@
 #include "game/store_day/drag/scene_object_registry.h"
 
 #include <functional>
+#include <memory>
 #include <type_traits>
 #include <vector>
 
@@ -51,12 +52,12 @@ public:
     // The first registered item of type T that satisfies `match` (any without one).
     template <class T = DraggableItem>
     static engine::Ref<T> Find(const RefMatch<T>& match = {}) {
-        return detail::FindFirst<T>(Registered(), match, false);
+        return detail::FindFirst<T>(*Shared(), match, false);
     }
     // Appends every live registered item of type T that satisfies `match` (all without one).
     template <class T = DraggableItem>
     static std::vector<engine::Ref<T>>& FindAll(const RefMatch<T>& match, std::vector<engine::Ref<T>>& list) {
-        return detail::AppendAll<T>(Registered(), match, list);
+        return detail::AppendAll<T>(*Shared(), match, list);
     }
     template <class T = DraggableItem>
     static std::vector<engine::Ref<T>> FindAll(const RefMatch<T>& match = {}) {
@@ -145,7 +146,8 @@ protected:
     void OnTriggerExit2D(engine::Collider2D& other) override;
 
 private:
-    static std::vector<engine::Ref<DraggableItem>> Registered();
+    // The registered entries in order of registration (see SceneObjectRegistry::Shared).
+    static std::shared_ptr<const std::vector<engine::Ref<DraggableItem>>> Shared();
 
     engine::Ref<engine::Rigidbody2D> _rigidBody2DComponent;
     engine::Ref<engine::Transform> _skinTransform;

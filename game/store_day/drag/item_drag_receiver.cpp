@@ -66,8 +66,8 @@ engine::Ref<ItemDragReceiver> ItemDragReceiver::FindReceiver(const engine::Ref<e
     return Registry().Get(sceneObject.InstanceId());
 }
 
-std::vector<engine::Ref<ItemDragReceiver>> ItemDragReceiver::Registered() {
-    return Registry().Snapshot();
+std::shared_ptr<const std::vector<engine::Ref<ItemDragReceiver>>> ItemDragReceiver::Shared() {
+    return Registry().Shared();
 }
 
 void ItemDragReceiver::SetFixPercentage(float value) {

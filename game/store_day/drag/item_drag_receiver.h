@@ -22,6 +22,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace engine {
@@ -54,11 +55,11 @@ public:
     // The first live registered receiver of type T that satisfies `match` (any without one).
     template <class T = ItemDragReceiver>
     static engine::Ref<T> Find(const RefMatch<T>& match = {}) {
-        return detail::FindFirst<T>(Registered(), match, true);
+        return detail::FindFirst<T>(*Shared(), match, true);
     }
     template <class T = ItemDragReceiver>
     static std::vector<engine::Ref<T>>& FindAll(const RefMatch<T>& match, std::vector<engine::Ref<T>>& list) {
-        return detail::AppendAll<T>(Registered(), match, list);
+        return detail::AppendAll<T>(*Shared(), match, list);
     }
     template <class T = ItemDragReceiver>
     static std::vector<engine::Ref<T>> FindAll(const RefMatch<T>& match = {}) {
@@ -71,7 +72,8 @@ public:
     static void ForEach(const std::type_identity_t<std::function<void(const engine::Ref<T>&)>>& action) {
         if (!action)
             return;
-        for (const engine::Ref<ItemDragReceiver>& entry : Registered())
+        const auto entries = Shared();
+        for (const engine::Ref<ItemDragReceiver>& entry : *entries)
             action(entry.template As<T>());
     }
 
@@ -138,7 +140,8 @@ protected:
     std::vector<engine::Ref<DraggableItem>>& StoringItems() noexcept { return _listStoringItems; }
 
 private:
-    static std::vector<engine::Ref<ItemDragReceiver>> Registered();
+    // The registered entries in order of registration (see SceneObjectRegistry::Shared).
+    static std::shared_ptr<const std::vector<engine::Ref<ItemDragReceiver>>> Shared();
 
     engine::Ref<engine::Rigidbody2D> _rigidBody2DComponent;
     float _fixPercentage = 0.3f;

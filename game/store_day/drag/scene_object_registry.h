@@ -8,6 +8,9 @@
 //   engine::StaticResets on first use, so every test starts empty.
 // - Entries are Refs; walks skip nothing by themselves, callers test liveness where their contract
 //   says so.
+// - The finds run every frame (the cash register is looked up by each customer): they walk one shared
+//   list of the entries, made again only after the registry changed, which a caller may hold while the
+//   registry changes under it.
 
 #include "engine/runtime/static_reset.h"
 #include "engine/scene/ref.h"
@@ -15,6 +18,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <unordered_map>
@@ -38,12 +42,14 @@ public:
             return false;
         _entries.emplace(key, std::move(value));
         _order.push_back(key);
+        _shared.reset();
         return true;
     }
     void Remove(std::uint32_t key) {
         if (_entries.erase(key) == 0)
             return;
         _order.erase(std::find(_order.begin(), _order.end(), key));
+        _shared.reset();
     }
     engine::Ref<T> Get(std::uint32_t key) const {
         const auto found = _entries.find(key);
@@ -57,14 +63,22 @@ public:
             list.push_back(_entries.at(key));
         return list;
     }
+    // The same entries, shared until the registry next changes.
+    std::shared_ptr<const std::vector<engine::Ref<T>>> Shared() const {
+        if (!_shared)
+            _shared = std::make_shared<const std::vector<engine::Ref<T>>>(Snapshot());
+        return _shared;
+    }
     void Clear() {
         _entries.clear();
         _order.clear();
+        _shared.reset();
     }
 
 private:
     std::unordered_map<std::uint32_t, engine::Ref<T>> _entries;
     std::vector<std::uint32_t> _order;
+    mutable std::shared_ptr<const std::vector<engine::Ref<T>>> _shared;
 };
 
 // The registry of T, reset between tests under `name`.

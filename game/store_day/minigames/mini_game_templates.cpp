@@ -274,25 +274,21 @@ Ref<DraggableFireExtinguisher> BuildFireExtinguisher(const Vector3& position) {
     return extinguisher;
 }
 
-void RegisterEventTemplates(engine::AssetStore& store) {
-    const std::pair<const char*, engine::AssetStore::TemplateBuilder> events[] = {
-        {"templates/events/fire",
-         [] {
-             const Ref<FireEvent> event = BuildFireEventTemplate(true);
-             // Above the goods, so a fire on the counter shows over what lies there.
-             AddPlaceholderArt(event->FireTemplate()->transform(), "fire", Vector2(0.8f, 0.8f), 20);
-             return Ref<SceneObject>(&event->sceneObject());
-         }},
-        {"templates/events/scale_repair", [] { return Ref<SceneObject>(&BuildScaleEventTemplate()->sceneObject()); }},
-        {"templates/events/broken_machine",
-         [] { return Ref<SceneObject>(&BuildBrokenMachineEventTemplate()->sceneObject()); }},
-        {"templates/events/sort",
-         [] { return Ref<SceneObject>(&BuildSortEventTemplate(CheckoutStationLayout::kSortArea)->sceneObject()); }},
+void AddEventTemplates(engine::AssetStore& store) {
+    const auto root = [](const auto& component) {
+        return component.IsAlive() ? Ref<SceneObject>(&component->sceneObject()) : Ref<SceneObject>();
     };
-    for (const auto& [key, builder] : events) {
-        if (!store.HasTemplate(key))
-            store.AddTemplate(key, builder);
-    }
+    store.AddTemplate(EventTemplateKeys::kFire, [root] {
+        const Ref<FireEvent> event = BuildFireEventTemplate(true);
+        // Above the goods, so a fire on the counter shows over what lies there.
+        if (event && event->FireTemplate())
+            AddPlaceholderArt(event->FireTemplate()->transform(), "fire", Vector2(0.8f, 0.8f), 20);
+        return root(event);
+    });
+    store.AddTemplate(EventTemplateKeys::kScale, [root] { return root(BuildScaleEventTemplate()); });
+    store.AddTemplate(EventTemplateKeys::kBrokenMachine, [root] { return root(BuildBrokenMachineEventTemplate()); });
+    store.AddTemplate(EventTemplateKeys::kSort,
+                      [root] { return root(BuildSortEventTemplate(CheckoutStationLayout::kSortArea)); });
 }
 
 } // namespace Velmont::Stockvale

@@ -53,10 +53,16 @@ engine::Ref<FireEvent> BuildFireEventTemplate(bool inPlayArea);
 // An extinguisher at `position` (not a template: it stands at the counter all day).
 engine::Ref<DraggableFireExtinguisher> BuildFireExtinguisher(const engine::Vector3& position);
 
-// The random events' templates under the keys the level database names: "templates/events/fire"
-// (fires in the checkout area), "templates/events/scale_repair", "templates/events/broken_machine"
-// and "templates/events/sort" (its board in the sort area). Registered before the level database
-// loads; a second call adds nothing.
-void RegisterEventTemplates(engine::AssetStore& store);
+// The content keys of the random-event templates, which the level database's events name.
+namespace EventTemplateKeys {
+inline constexpr const char* kFire = "templates/events/fire";
+inline constexpr const char* kScale = "templates/events/scale";
+inline constexpr const char* kBrokenMachine = "templates/events/broken_machine";
+inline constexpr const char* kSort = "templates/events/sort";
+} // namespace EventTemplateKeys
+
+// Registers every random-event template under its key (the fire in the checkout area, the sort board
+// in the station's sort area).
+void AddEventTemplates(engine::AssetStore& store);
 
 } // namespace Velmont::Stockvale

@@ -49,6 +49,46 @@ namespace {
 }
 } // namespace
 
+class FlattenArrayRanks::Enumerator final : public FlattenEnumerator<std::int32_t> {
+public:
+    explicit Enumerator(const FlattenArrayRanks& owner) : _owner(owner) {
+        Lock lock(owner._syncRoot);
+        _version = owner._version;
+    }
+    bool MoveNext() override {
+        Lock lock(_owner._syncRoot);
+        CheckUnchanged();
+        if (_next >= _owner._rankLength.size()) {
+            _current = 0;
+            return false;
+        }
+        _current = _owner._rankLength[_next++];
+        return true;
+    }
+    std::int32_t Current() const override { return _current; }
+    void Reset() override {
+        Lock lock(_owner._syncRoot);
+        CheckUnchanged();
+        _next = 0;
+        _current = 0;
+    }
+
+private:
+    void CheckUnchanged() const {
+        if (_version != _owner._version)
+            detail::ThrowCollectionModified();
+    }
+
+    const FlattenArrayRanks& _owner;
+    std::uint64_t _version = 0;
+    std::size_t _next = 0;
+    std::int32_t _current = 0;
+};
+
+std::unique_ptr<FlattenEnumerator<std::int32_t>> FlattenArrayRanks::GetEnumerator() const {
+    return std::make_unique<Enumerator>(*this);
+}
+
 FlattenArrayRanks::FlattenArrayRanks(std::span<const std::int32_t> lengths) {
     ResizeRanksLength(lengths);
 }
@@ -72,6 +112,7 @@ void FlattenArrayRanks::Replace(std::vector<std::int32_t> lengths) {
     std::vector<std::int32_t> products = detail::RunningProducts(lengths);
     _rankLength = std::move(lengths);
     _accumulatedRankLength = std::move(products);
+    ++_version;
 }
 
 void FlattenArrayRanks::ResizeRanksLength(std::span<const std::int32_t> lengths) {

@@ -9,15 +9,20 @@
 // - Rank lengths are stored as given, negative ones included.
 // - Float coordinates truncate toward zero; NaN and out-of-range values give a coordinate that fails
 //   the range test.
-// - Enumeration is over a copy of the lengths (GetAllRankLengths).
+// - Enumeration (GetEnumerator, or range-for) yields the rank lengths in order; each step reads the
+//   length under the lock, and a change of the ranks after the enumerator was made fails the walk
+//   with InvalidOperationError (Reset restarts a walk whose shape is unchanged).
 
 #include "engine/math/vector2.h"
 #include "engine/math/vector3.h"
 #include "engine/math/vector4.h"
 #include "engine/math/vector_int.h"
+#include "toolkit/data/flatten/flatten_enumerator.h"
 
 #include <cstdint>
 #include <initializer_list>
+#include <iterator>
+#include <memory>
 #include <mutex>
 #include <span>
 #include <vector>
@@ -85,7 +90,12 @@ public:
     void GetAllRankLengths(engine::Vector3Int& output) const;
     void GetAllRankLengths(engine::Vector3& output) const;
 
+    std::unique_ptr<FlattenEnumerator<std::int32_t>> GetEnumerator() const;
+    FlattenIterator<std::int32_t> begin() const { return FlattenIterator<std::int32_t>(GetEnumerator()); }
+    std::default_sentinel_t end() const noexcept { return {}; }
+
 private:
+    class Enumerator;
     using Lock = std::lock_guard<std::recursive_mutex>;
     void Replace(std::vector<std::int32_t> lengths);
     void CheckRank(std::int32_t index) const;
@@ -96,6 +106,7 @@ private:
     std::vector<std::int32_t> _rankLength;
     std::vector<std::int32_t> _accumulatedRankLength;
     mutable std::vector<std::int32_t> _bufferListInt;
+    std::uint64_t _version = 0; // changes with the ranks; guarded by the lock
 };
 
 } // namespace Kestrov::Utilities::Collection

@@ -122,4 +122,36 @@ TEST(FlattenArrayRanks3DTest, SequencesRaiseNegativesToZero) {
     EXPECT_THROW(flat.GetFlattenIndex(engine::Vector2Int(0, 0)), engine::IndexOutOfRangeError);
 }
 
+// The shape enumerates its rank lengths in order; a change of the ranks fails a walk begun before it,
+// a refused change does not.
+TEST(FlattenArrayRanksTest, EnumerationYieldsTheLengthsAndFailsAfterAChange) {
+    FlattenArrayRanks shape{2, 3, 4};
+    Ints seen;
+    for (std::int32_t length : shape)
+        seen.push_back(length);
+    EXPECT_EQ(seen, (Ints{2, 3, 4}));
+    FlattenArrayRanks none;
+    EXPECT_TRUE(none.begin() == none.end());
+
+    auto walk = shape.GetEnumerator();
+    ASSERT_TRUE(walk->MoveNext());
+    ASSERT_TRUE(walk->MoveNext());
+    EXPECT_EQ(walk->Current(), 3);
+    walk->Reset();
+    ASSERT_TRUE(walk->MoveNext());
+    EXPECT_EQ(walk->Current(), 2);
+    EXPECT_THROW(shape.AddNewRank(std::numeric_limits<std::int32_t>::max()), engine::OverflowError);
+    EXPECT_TRUE(walk->MoveNext());
+    shape.SetRankLength(1, 5);
+    EXPECT_THROW(walk->MoveNext(), engine::InvalidOperationError);
+    EXPECT_THROW(walk->Reset(), engine::InvalidOperationError);
+    EXPECT_THROW(
+        {
+            for (std::int32_t length : shape)
+                shape.AddNewRank(length);
+        },
+        engine::InvalidOperationError);
+    EXPECT_EQ(shape.GetAllRankLengths(), (Ints{2, 5, 4, 2}));
+}
+
 } // namespace

@@ -13,7 +13,7 @@ public:
     bool MoveNext() override {
         Lock lock(_owner._syncRoot);
         if (_version != _owner._version)
-            throw engine::InvalidOperationError("Collection was modified; enumeration operation may not execute.");
+            detail::ThrowCollectionModified();
         if (_next >= _owner._length)
             return false;
         _current = _owner.Get(_next++);
@@ -127,6 +127,21 @@ void FlattenBitArray::CopyTo(std::span<std::int32_t> array, std::int32_t index) 
             word |= static_cast<std::uint32_t>(_bits[w * 4 + b]) << (8 * b);
         array[static_cast<std::size_t>(index) + w] = static_cast<std::int32_t>(word);
     }
+}
+
+void FlattenBitArray::CopyTo(const UntypedArray& array, std::int32_t index) const {
+    Lock lock(_syncRoot);
+    if (array.IsNull())
+        throw engine::ArgumentNullError("array");
+    if (array.Is<bool>())
+        CopyTo(array.As<bool>(), index);
+    else if (array.Is<std::uint8_t>())
+        CopyTo(array.As<std::uint8_t>(), index);
+    else if (array.Is<std::int32_t>())
+        CopyTo(array.As<std::int32_t>(), index);
+    else
+        throw engine::ArgumentError("Only supported array types for CopyTo on BitArrays are Boolean[], Int32[] and "
+                                    "Byte[].");
 }
 
 std::unique_ptr<FlattenEnumerator<bool>> FlattenBitArray::GetEnumerator() const {

@@ -30,6 +30,8 @@ public:
     void CopyTo(std::span<std::uint8_t> array, std::int32_t index) const;
     // The bits packed 32 per integer, least significant bit first.
     void CopyTo(std::span<std::int32_t> array, std::int32_t index) const;
+    // One of the three forms above by the array's element type; ArgumentError for any other type.
+    void CopyTo(const UntypedArray& array, std::int32_t index) const override;
     std::unique_ptr<FlattenEnumerator<bool>> GetEnumerator() const override;
     void ResizeRanksLength(std::span<const std::int32_t> lengths) override;
 

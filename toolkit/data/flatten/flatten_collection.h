@@ -11,6 +11,8 @@
 
 #include "engine/base/error.h"
 #include "toolkit/data/flatten/flatten_array_ranks.h"
+#include "toolkit/data/flatten/flatten_enumerator.h"
+#include "toolkit/data/flatten/untyped_array.h"
 
 #include <cstdint>
 #include <memory>
@@ -19,15 +21,6 @@
 #include <vector>
 
 namespace Kestrov::Utilities::Collection {
-
-template <class T>
-class FlattenEnumerator {
-public:
-    virtual ~FlattenEnumerator() = default;
-    virtual bool MoveNext() = 0;
-    virtual T Current() const = 0;
-    virtual void Reset() { throw engine::NotSupportedError(); }
-};
 
 template <class T>
 class FlattenCollection {
@@ -54,6 +47,7 @@ public:
     virtual std::int32_t Count() const = 0;
     virtual bool IsReadOnly() const = 0;
     virtual void CopyTo(std::span<T> array, std::int32_t arrayIndex) const = 0;
+    virtual void CopyTo(const UntypedArray& array, std::int32_t index) const = 0;
     virtual std::unique_ptr<FlattenEnumerator<T>> GetEnumerator() const = 0;
 
     std::recursive_mutex& SyncRoot() const noexcept { return _syncRoot; }

@@ -55,6 +55,11 @@ public:
                                         "and the array's lower bounds.");
         std::copy(_collection.begin(), _collection.end(), array.begin() + arrayIndex);
     }
+    // InvalidCastError when the array is not an array of T; a null one fails as the typed form.
+    void CopyTo(const UntypedArray& array, std::int32_t index) const override {
+        Lock lock(this->_syncRoot);
+        CopyTo(array.As<T>(), index);
+    }
     std::unique_ptr<FlattenEnumerator<T>> GetEnumerator() const override { return std::make_unique<Enumerator>(*this); }
     void Clear() {
         Lock lock(this->_syncRoot);
@@ -79,7 +84,7 @@ private:
         bool MoveNext() override {
             Lock lock(_owner._syncRoot);
             if (_version != _owner._version)
-                throw engine::InvalidOperationError("Collection was modified; enumeration operation may not execute.");
+                detail::ThrowCollectionModified();
             if (_next >= _owner._collection.size())
                 return false;
             _current = _owner._collection[_next++];

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <vector>
 
 namespace {
@@ -108,6 +109,40 @@ TEST(FlattenBitArrayTest, ResizeDropsAndAddsFalseBits) {
     auto e = bits.GetEnumerator();
     bits.Set(1, false);
     EXPECT_THROW(e->MoveNext(), engine::InvalidOperationError);
+}
+
+// CopyTo an untyped array: the list takes only an array of its element type; the bit array a bool,
+// byte (packed) or 32-bit integer array. Null and too small arrays fail as the typed forms do.
+TEST(FlattenCollectionsTest, UntypedCopyToGoesByTheArraysElementType) {
+    FlattenCollectionList<int> list{2, 2};
+    for (int i = 0; i < 4; ++i)
+        list.Set(i, i + 1);
+    std::vector<int> ints(5, 0);
+    list.CopyTo(UntypedArray(ints), 1);
+    EXPECT_EQ(ints, (Ints{0, 1, 2, 3, 4}));
+    std::vector<float> floats(4);
+    std::vector<int> small(3);
+    EXPECT_THROW(list.CopyTo(UntypedArray(floats), 0), engine::InvalidCastError);
+    EXPECT_THROW(list.CopyTo(UntypedArray(), 0), engine::ArgumentNullError);
+    EXPECT_THROW(list.CopyTo(UntypedArray(small), 0), engine::ArgumentError);
+
+    FlattenBitArray bits{3, 3};
+    for (int i : {0, 3, 8})
+        bits.Set(i, true);
+    bool flags[10] = {};
+    bits.CopyTo(UntypedArray(std::span<bool>(flags)), 1);
+    EXPECT_EQ(std::vector<bool>(flags, flags + 10),
+              (std::vector<bool>{false, true, false, false, true, false, false, false, false, true}));
+    Bytes packed(2);
+    bits.CopyTo(UntypedArray(packed), 0);
+    EXPECT_EQ(packed, (Bytes{9, 1}));
+    std::vector<std::int32_t> words(1);
+    bits.CopyTo(UntypedArray(words), 0);
+    EXPECT_EQ(words[0], 0x109);
+    std::vector<double> doubles(9);
+    EXPECT_THROW(bits.CopyTo(UntypedArray(doubles), 0), engine::ArgumentError);
+    EXPECT_THROW(bits.CopyTo(UntypedArray(), 0), engine::ArgumentNullError);
+    EXPECT_THROW(bits.CopyTo(UntypedArray(std::span<bool>(flags)), 2), engine::ArgumentError);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "engine/base/error.h"
 #include "engine/base/log.h"
+#include "engine/base/text_encoding.h"
 #include "engine/reflect/type_builder.h"
 
 #include <arpa/inet.h>
@@ -208,6 +209,10 @@ bool EngineTCPClient::Send(std::span<const std::uint8_t> data) {
 
 bool EngineTCPClient::SendStringUTF8(const std::string& data) {
     return Send(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(data.data()), data.size()));
+}
+
+bool EngineTCPClient::Send(const std::string& data, const engine::TextEncoding& encoder) {
+    return Send(encoder.GetBytes(data));
 }
 
 std::int32_t EngineTCPClient::BufferSize() const {

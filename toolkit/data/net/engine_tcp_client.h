@@ -30,6 +30,10 @@
 #include <utility>
 #include <vector>
 
+namespace engine {
+class TextEncoding;
+}
+
 namespace Kestrov::Utilities::Networking {
 
 class EngineTCPClient : public engine::Behaviour {
@@ -45,6 +49,7 @@ public:
     void Disconnect();
     bool Send(std::span<const std::uint8_t> data);
     bool SendStringUTF8(const std::string& data);
+    bool Send(const std::string& data, const engine::TextEncoding& encoder);
 
     std::int32_t BufferSize() const;
     void SetBufferSize(std::int32_t value);

@@ -1,3 +1,4 @@
+#include "engine/base/text_encoding.h"
 #include "engine/scene/scene_object.h"
 #include "engine/testing/world_fixture.h"
 #include "toolkit/data/net/engine_tcp_client.h"
@@ -165,6 +166,9 @@ TEST_F(EngineTCPClientTest, ChunksArriveOnBothEventsInOrder) {
 
     EXPECT_TRUE(client->SendStringUTF8("hello"));
     EXPECT_EQ(peer.Receive(5), (Bytes{'h', 'e', 'l', 'l', 'o'}));
+    // The text's bytes in the chosen encoding, nothing more: "h\u00e9" in UTF-16 big-endian.
+    EXPECT_TRUE(client->Send("h\xC3\xA9", engine::TextEncoding::BigEndianUnicode()));
+    EXPECT_EQ(peer.Receive(4), (Bytes{0x00, 'h', 0x00, 0xE9}));
 }
 
 TEST_F(EngineTCPClientTest, PeerCloseDisconnectsQuietly) {

@@ -11,7 +11,7 @@
 namespace Kestrov::Utilities::BytesUtils {
 
 namespace {
-using Lock = std::lock_guard<ReentrantLock>;
+using Lock = std::lock_guard<std::recursive_mutex>;
 
 [[noreturn]] void ThrowRegion() {
     throw engine::ArgumentError("Source array was not long enough. Check the source index, length, and the array's "

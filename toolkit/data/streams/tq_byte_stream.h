@@ -20,10 +20,10 @@
 #include "engine/math/vector3.h"
 #include "engine/math/vector4.h"
 #include "engine/math/vector_int.h"
-#include "toolkit/data/streams/reentrant_lock.h"
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <span>
 #include <vector>
 
@@ -82,7 +82,7 @@ private:
     std::atomic<bool> _isWriting{false};
     bool _alwaysBigEndian = true;
     std::uint8_t _buffer[8] = {};
-    mutable ReentrantLock _syncRoot;
+    mutable std::recursive_mutex _syncRoot;
 };
 
 } // namespace Kestrov::Utilities::BytesUtils

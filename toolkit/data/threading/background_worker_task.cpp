@@ -10,6 +10,7 @@
 #include "engine/runtime/thread_pool.h"
 #include "engine/scene/scene_object.h"
 #include "foundation/reflection/lambda_express_helpers.h"
+#include "toolkit/data/threading/advanced_bg_worker.h"
 #include "toolkit/data/threading/main_thread_dispatcher.h"
 #include "toolkit/data/threading/milliseconds.h"
 
@@ -27,215 +28,7 @@ namespace Kestrov::Utilities::Threading {
 
 namespace {
 constexpr const char* kLoadHookName = "Kestrov.BackgroundWorkerTask.InitStatic";
-double Now() {
-    return detail::CurrentMillisecond();
-}
 } // namespace
-
-namespace detail {
-
-// One queue and one loop; the loop runs on a system pool thread per start and reports busy meanwhile.
-class AdvancedBGWorker : public std::enable_shared_from_this<AdvancedBGWorker> {
-public:
-    using WorkerReport = BackgroundWorkerTask::WorkerReport;
-    using LogLevel = BackgroundWorkerTask::LogLevel;
-
-    explicit AdvancedBGWorker(float idleThreshold) { SetIdleThreshold(idleThreshold); }
-
-    void AddJob(std::shared_ptr<BGTaskExecutionInfo> job) {
-        bool sleeping = false;
-        {
-            std::lock_guard lock(_syncRoot);
-            _jobs.push_back(std::move(job));
-            _pending.store(_jobs.size(), std::memory_order_release);
-            sleeping = _sleeping;
-        }
-        // A loop that is not asleep finds the job itself: no wake-up call for every job.
-        if (sleeping)
-            _jobAdded.notify_one();
-    }
-    std::vector<std::shared_ptr<BGTaskExecutionInfo>> DumpAllRemaingJob() {
-        std::lock_guard lock(_syncRoot);
-        std::vector<std::shared_ptr<BGTaskExecutionInfo>> jobs(_jobs.begin(), _jobs.end());
-        _jobs.clear();
-        _pending.store(0, std::memory_order_release);
-        return jobs;
-    }
-    std::int32_t JobsCount() const {
-        std::lock_guard lock(_syncRoot);
-        return static_cast<std::int32_t>(_jobs.size());
-    }
-
-    bool IsBusy() const noexcept { return _busy.load(std::memory_order_acquire); }
-    void CancelAsync() {
-        _cancel.store(true, std::memory_order_release);
-        _jobAdded.notify_all();
-    }
-    void SetIdleThreshold(float value) { _idleThreshold.store(std::max(value, 0.0f)); }
-
-    // Starts the loop on a pool thread unless it runs already.
-    void RunWorkerAsync() {
-        bool expected = false;
-        if (!_busy.compare_exchange_strong(expected, true))
-            return;
-        std::shared_ptr<AdvancedBGWorker> self = shared_from_this();
-        engine::ThreadPool::QueueUserWorkItem([self] { self->Loop(); });
-    }
-
-    bool IsExecutionTooLong(float timeOut) const {
-        std::lock_guard lock(_statusMutex);
-        const double elapsed = _executing ? Now() - _executionStart : _lastElapsed;
-        return elapsed > static_cast<double>(timeOut) * 1000.0;
-    }
-    std::shared_ptr<BGTaskExecutionInfo> CurrentTask() const {
-        std::lock_guard lock(_statusMutex);
-        return _currentTask;
-    }
-    std::string CurrentTaskName() const {
-        std::lock_guard lock(_statusMutex);
-        return _currentTaskName;
-    }
-
-    WorkerReport GetReport() {
-        std::lock_guard lock(_statusMutex);
-        _report.threadID = _currentThreadID;
-        _report.isBusy = IsBusy();
-        _report.currentTaskName = _currentTaskName;
-        _report.lastTaskName = _lastTaskName;
-        _report.jobCount = JobsCount();
-        _report.idleTime = static_cast<float>((_idleRunning ? Now() - _idleStart : 0.0) / 1000.0);
-        _report.lastExecutionTime = static_cast<float>(_lastExecutionTime / 1000.0);
-        return _report;
-    }
-
-private:
-    std::shared_ptr<BGTaskExecutionInfo> GetNextTask() {
-        std::lock_guard lock(_syncRoot);
-        if (_jobs.empty())
-            return nullptr;
-        std::shared_ptr<BGTaskExecutionInfo> job = std::move(_jobs.front());
-        _jobs.pop_front();
-        _pending.store(_jobs.size(), std::memory_order_release);
-        return job;
-    }
-
-    void Loop() {
-        {
-            std::lock_guard lock(_statusMutex);
-            _currentThreadID = engine::MainThread::CurrentThreadId();
-            _idleStart = Now();
-            _idleRunning = true;
-        }
-        for (;;) {
-            std::shared_ptr<BGTaskExecutionInfo> task = GetNextTask();
-            if (task) {
-                // One status update before and one after the task, each with one clock reading.
-                {
-                    std::lock_guard lock(_statusMutex);
-                    _currentTask = task;
-                    _currentTaskName = task->name;
-                    _idleRunning = false;
-                    _executing = true;
-                    _executionStart = Now();
-                }
-                task->Start();
-                std::lock_guard lock(_statusMutex);
-                const double end = Now();
-                _executing = false;
-                _lastElapsed = end - _executionStart;
-                _lastExecutionTime = std::floor(_lastElapsed);
-                _idleStart = end;
-                _idleRunning = true;
-                _lastTaskName = _currentTaskName;
-            } else {
-                std::lock_guard lock(_statusMutex);
-                _currentTask = nullptr;
-                _currentTaskName.clear();
-            }
-            if (_cancel.load(std::memory_order_acquire)) {
-                AbandonQueuedJobs();
-                break;
-            }
-            const float threshold = _idleThreshold.load();
-            double idle = 0;
-            {
-                std::lock_guard lock(_statusMutex);
-                idle = Now() - _idleStart;
-            }
-            if (threshold <= 0.0f || idle / 1000.0 > threshold)
-                break;
-            if (!task)
-                AwaitJob();
-        }
-        {
-            std::lock_guard lock(_statusMutex);
-            _currentThreadID = -1;
-            _idleRunning = false;
-        }
-        _busy.store(false, std::memory_order_release);
-        // A cancel that came after the loop's last look still ends the queued jobs.
-        if (_cancel.load(std::memory_order_acquire))
-            AbandonQueuedJobs();
-        // A job added after the last look waits for the next frame step, which starts the worker again.
-    }
-
-    // Looks for a new job for a short while before sleeping; sleeps at most 1 ms (the poll interval).
-    void AwaitJob() {
-        const auto ready = [this] {
-            return _pending.load(std::memory_order_acquire) != 0 || _cancel.load(std::memory_order_acquire);
-        };
-        // A short busy look first (no system call), then a few yields, then sleep.
-        for (int spin = 0; spin < 8192; ++spin) {
-            if (ready())
-                return;
-        }
-        for (int spin = 0; spin < 16; ++spin) {
-            if (ready())
-                return;
-            std::this_thread::yield();
-        }
-        std::unique_lock lock(_syncRoot);
-        _sleeping = true;
-        _jobAdded.wait_for(lock, std::chrono::milliseconds(1),
-                           [this] { return !_jobs.empty() || _cancel.load(std::memory_order_acquire); });
-        _sleeping = false;
-    }
-
-    void AbandonQueuedJobs() {
-        const std::vector<std::shared_ptr<BGTaskExecutionInfo>> dropped = DumpAllRemaingJob();
-        if (dropped.empty())
-            return;
-        if (BackgroundWorkerTask::DebugLogLevel() >= LogLevel::Normal)
-            engine::Log::Warning(std::string("[") + BackgroundWorkerTask::kTypeName + "]A cancelled worker ended " +
-                                 std::to_string(dropped.size()) + " queued job(s) without running them.");
-        for (const auto& job : dropped)
-            job->Abandon();
-    }
-
-    mutable std::mutex _syncRoot;
-    std::condition_variable _jobAdded;
-    std::deque<std::shared_ptr<BGTaskExecutionInfo>> _jobs;
-    std::atomic<std::size_t> _pending{0}; // _jobs.size(), readable without the lock
-    bool _sleeping = false;               // guarded by _syncRoot
-    std::atomic<bool> _busy{false};
-    std::atomic<bool> _cancel{false};
-    std::atomic<float> _idleThreshold{1.0f};
-
-    mutable std::mutex _statusMutex;
-    WorkerReport _report;
-    std::int32_t _currentThreadID = -1;
-    std::shared_ptr<BGTaskExecutionInfo> _currentTask;
-    std::string _currentTaskName;
-    std::string _lastTaskName;
-    double _lastExecutionTime = 0;
-    double _idleStart = 0;
-    bool _idleRunning = false;
-    double _executionStart = 0;
-    double _lastElapsed = 0;
-    bool _executing = false;
-};
-
-} // namespace detail
 
 namespace {
 
@@ -494,8 +287,11 @@ void BackgroundWorkerTask::AdjustWorkerCount() {
         (*idle)->CancelAsync();
         pool.workers.erase(idle);
     }
-    while (pool.workers.size() < wanted)
-        pool.workers.push_back(std::make_shared<Worker>(std::max(pool.idleThreshold.load(), 0.0f)));
+    while (pool.workers.size() < wanted) {
+        auto worker = std::make_shared<Worker>(std::max(pool.idleThreshold.load(), 0.0f));
+        worker->AutoCreateDoWork();
+        pool.workers.push_back(std::move(worker));
+    }
     pool.workerCount.store(static_cast<std::int32_t>(pool.workers.size()));
     if (pool.currentWorkerIndex >= static_cast<std::int32_t>(pool.workers.size()))
         pool.currentWorkerIndex = -1;

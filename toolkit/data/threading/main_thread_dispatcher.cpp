@@ -7,6 +7,7 @@
 #include "engine/runtime/main_thread.h"
 #include "engine/runtime/static_reset.h"
 #include "engine/runtime/synchronization_context.h"
+#include "engine/scene/object_delegate.h"
 #include "engine/scene/scene_object.h"
 
 #include <condition_variable>
@@ -21,8 +22,13 @@ struct detail::ActionDetails {
     std::function<std::any()> function;
     std::any result;
     bool isDone = false; // guarded by the state's mutex
+    // The caller's delegate (not the wrapper around it), for diagnostics only.
+    std::shared_ptr<const void> Target;
+    std::string Method;
 
     void Invoke();
+    // The name of the engine object the target is, for a log entry's context; empty otherwise.
+    std::string ContextName() const { return engine::LogContextName(engine::TargetObject(Target)); }
 };
 
 namespace {
@@ -63,7 +69,8 @@ void detail::ActionDetails::Invoke() {
             result = std::move(value);
         } catch (...) {
             engine::Log::Error(std::string("[") + MainThreadDispatcher::kTypeName +
-                               "] Exception: " + engine::ExceptionText(std::current_exception()));
+                                   "] Exception: " + engine::ExceptionText(std::current_exception()),
+                               ContextName());
         }
     }
     State& state = TheState();
@@ -133,6 +140,25 @@ std::shared_ptr<detail::ActionDetails> MainThreadDispatcher::WarpAction(std::fun
     return record;
 }
 
+std::shared_ptr<detail::ActionDetails> MainThreadDispatcher::WarpAction(const engine::Delegate<void()>& action) {
+    if (!action)
+        return std::make_shared<ActionDetails>();
+    auto record = WarpAction(action.Callable());
+    record->Target = action.Target();
+    record->Method = action.MethodName();
+    return record;
+}
+
+void MainThreadDispatcher::Dispatch(const engine::Delegate<void()>& action) {
+    DispatchOrQueueAction(WarpAction(action));
+}
+
+void MainThreadDispatcher::DispatchAndWait(const engine::Delegate<void()>& action) {
+    auto record = WarpAction(action);
+    DispatchOrQueueAction(record);
+    WaitFor(record);
+}
+
 void MainThreadDispatcher::Dispatch(std::function<void()> action) {
     DispatchOrQueueAction(WarpAction(std::move(action)));
 }
@@ -143,9 +169,12 @@ void MainThreadDispatcher::DispatchAndWait(std::function<void()> action) {
     WaitFor(record);
 }
 
-std::any MainThreadDispatcher::DispatchAndWaitForResult(std::function<std::any()> func) {
+std::any MainThreadDispatcher::DispatchAndWaitForResult(std::function<std::any()> func,
+                                                        std::shared_ptr<const void> target, std::string method) {
     auto record = std::make_shared<ActionDetails>();
     record->function = std::move(func);
+    record->Target = std::move(target);
+    record->Method = std::move(method);
     DispatchOrQueueAction(record);
     WaitFor(record);
     std::lock_guard lock(TheState().doneMutex);
@@ -183,8 +212,10 @@ void MainThreadDispatcher::WaitFor(const std::shared_ptr<ActionDetails>& record)
         if (state.doneChanged.wait_for(lock, std::chrono::milliseconds(1)) == std::cv_status::timeout &&
             std::chrono::steady_clock::now() >= deadline) {
             lock.unlock();
-            engine::Log::Warning(std::string("[") + kTypeName +
-                                 "] No dispatcher ran the action in time; it stays queued.");
+            engine::Log::Warning(std::string("[") + kTypeName + "] No dispatcher ran the action" +
+                                     (record->Method.empty() ? std::string() : " " + record->Method) +
+                                     " in time; it stays queued.",
+                                 record->ContextName());
             return;
         }
     }

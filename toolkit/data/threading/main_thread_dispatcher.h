@@ -14,7 +14,11 @@
 //   the action, logs a warning and returns; the action stays queued.
 // - TryDispatch tells a result apart from "not run" (no dispatcher, time-out, or the function
 //   threw); Dispatch<T> answers T's default for all of those.
+// - An action handed in as an engine::Delegate keeps its target and method name in its record, for
+//   diagnostics: a delegate bound to an engine object (engine::BindDelegate) names that object as
+//   the context of the log entries about its action.
 
+#include "engine/base/delegate.h"
 #include "engine/scene/behaviour.h"
 #include "engine/scene/ref.h"
 
@@ -25,13 +29,18 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <type_traits>
 
 namespace Kestrov::Utilities::Threading {
 
 namespace detail {
 struct ActionDetails;
-}
+template <class F>
+inline constexpr bool kIsDelegate = false;
+template <class Sig>
+inline constexpr bool kIsDelegate<engine::Delegate<Sig>> = true;
+} // namespace detail
 
 class MainThreadDispatcher : public engine::Behaviour {
 public:
@@ -41,6 +50,8 @@ public:
 
     static void Dispatch(std::function<void()> action);
     static void DispatchAndWait(std::function<void()> action);
+    static void Dispatch(const engine::Delegate<void()>& action);
+    static void DispatchAndWait(const engine::Delegate<void()>& action);
 
     // Runs func on the main thread and waits; its result when it returned a T, else T's default.
     template <class T, class F>
@@ -50,6 +61,12 @@ public:
     // As Dispatch<T>, but none when the function did not run to its end or returned no T.
     template <class T, class F>
     static std::optional<T> TryDispatch(F&& func) {
+        std::shared_ptr<const void> target;
+        std::string method;
+        if constexpr (detail::kIsDelegate<std::decay_t<F>>) {
+            target = func.Target();
+            method = func.MethodName();
+        }
         std::function<std::any()> wrapped = [f = std::forward<F>(func)]() mutable -> std::any {
             if constexpr (std::is_void_v<decltype(f())>) {
                 f();
@@ -58,7 +75,7 @@ public:
                 return std::any(f());
             }
         };
-        const std::any result = DispatchAndWaitForResult(std::move(wrapped));
+        const std::any result = DispatchAndWaitForResult(std::move(wrapped), std::move(target), std::move(method));
         if (const T* value = std::any_cast<T>(&result))
             return *value;
         return std::nullopt;
@@ -91,9 +108,11 @@ private:
 
     static void Init();
     static std::shared_ptr<ActionDetails> WarpAction(std::function<void()> action);
+    static std::shared_ptr<ActionDetails> WarpAction(const engine::Delegate<void()>& action);
     static void DispatchOrQueueAction(const std::shared_ptr<ActionDetails>& record);
     static void WaitFor(const std::shared_ptr<ActionDetails>& record);
-    static std::any DispatchAndWaitForResult(std::function<std::any()> func);
+    static std::any DispatchAndWaitForResult(std::function<std::any()> func, std::shared_ptr<const void> target,
+                                             std::string method);
     static void DoExecuteActions();
 };
 

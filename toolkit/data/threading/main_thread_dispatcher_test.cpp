@@ -1,9 +1,13 @@
 #include "engine/runtime/main_thread.h"
+#include "engine/scene/object_delegate.h"
 #include "engine/scene/scene_object.h"
 #include "toolkit/data/threading/main_thread_dispatcher.h"
 #include "toolkit/data/threading/threading_test_fixture.h"
 
 #include <atomic>
+#include <memory>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -133,6 +137,40 @@ TEST_F(MainThreadDispatcherTest, WithoutAnyDispatcherTheWaitReturnsAtOnce) {
     std::thread worker([&] { result = MainThreadDispatcher::TryDispatch<int>([] { return 5; }); });
     worker.join();
     EXPECT_FALSE(result.has_value());
+}
+
+// A delegate bound to an engine object names it as the context of its action's log entries; the
+// wrapper the dispatcher builds around the caller's function does not hide it.
+TEST_F(MainThreadDispatcherTest, DelegateActionsNameTheirTargetObjectInTheLog) {
+    RunStartUpHooks();
+    MainThreadDispatcher::CreateDefaultDispatcher();
+    engine::Ref<engine::SceneObject> till = engine::SceneObject::Create("Till");
+    const auto throws = [](const char* text) { return [text] { throw std::runtime_error(text); }; };
+    MainThreadDispatcher::Dispatch(engine::BindDelegate<void()>("Explode", till, throws("on main")));
+    MainThreadDispatcher::Dispatch(engine::Delegate<void()>("Free", throws("no target")));
+    std::atomic<bool> done{false};
+    std::optional<int> result = 1;
+    std::thread worker([&] {
+        const engine::Delegate<int()> count =
+            engine::BindDelegate<int()>("Count", till, []() -> int { throw std::runtime_error("from worker"); });
+        result = MainThreadDispatcher::TryDispatch<int>(count);
+        done = true;
+    });
+    EXPECT_TRUE(StepUntil([&] { return done.load(); }));
+    worker.join();
+    EXPECT_FALSE(result.has_value());
+    const std::vector<engine::LogEntry> expected = {
+        {engine::LogLevel::Error, "[MainThreadDispatcher] Exception: on main", "Till"},
+        {engine::LogLevel::Error, "[MainThreadDispatcher] Exception: no target", ""},
+        {engine::LogLevel::Error, "[MainThreadDispatcher] Exception: from worker", "Till"},
+    };
+    std::vector<engine::LogEntry> errors;
+    for (const engine::LogEntry& entry : log().Entries())
+        if (entry.level == engine::LogLevel::Error)
+            errors.push_back(entry);
+    EXPECT_EQ(errors, expected);
+    // A token made outside the scene layer is never read as an engine object.
+    EXPECT_FALSE(engine::TargetObject(std::make_shared<int>(1)).IsSet());
 }
 
 } // namespace
