@@ -3,27 +3,19 @@
 // database's random events and the picture tutorials' screens name templates that exist.
 
 #include "app/game_scenes.h"
-#include "engine/anim/anim_types.h"
 #include "engine/assets/asset_store.h"
 #include "engine/assets/content_root.h"
 #include "engine/assets/sprite.h"
 #include "engine/assets/texture.h"
-#include "engine/audio/audio_types.h"
 #include "engine/reflect/type_registry.h"
 #include "engine/scene/scene_object.h"
-#include "engine/services/localization.h"
 #include "engine/testing/world_fixture.h"
-#include "engine/ui/ui_types.h"
-#include "foundation/foundation_types.h"
 #include "game/core/config/game_level_config_database.h"
 #include "game/core/config/game_settings.h"
 #include "game/core/config/goods_item_asset_database.h"
-#include "game/core/game_core_types.h"
 #include "game/core/save/player_data.h"
-#include "game/screens/screens_types.h"
 #include "game/screens/tutorials/tutorial_screens_builder.h"
 #include "game/store_day/events/game_level_event.h"
-#include "game/store_day/store_day_types.h"
 
 #include <gtest/gtest.h>
 
@@ -48,14 +40,7 @@ class DefaultContentTest : public engine::testing::WorldFixture {
 protected:
     void RegisterTypes(engine::TypeRegistry& registry) override {
         WorldFixture::RegisterTypes(registry);
-        engine::RegisterAnimTypes(registry);
-        engine::RegisterUiTypes(registry);
-        engine::RegisterAudioTypes(registry);
-        engine::RegisterLocalizationTypes(registry);
-        Kestrov::RegisterFoundationTypes(registry);
-        RegisterGameCoreTypes(registry);
-        RegisterStoreDayTypes(registry);
-        RegisterScreensTypes(registry);
+        RegisterGameTypes(registry);
     }
     void SetUp() override {
         WorldFixture::SetUp();

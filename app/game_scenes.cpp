@@ -1,16 +1,29 @@
 #include "app/game_scenes.h"
 
+#include "engine/anim/anim_types.h"
 #include "engine/assets/asset_store.h"
+#include "engine/assets/asset_types.h"
+#include "engine/audio/audio_types.h"
+#include "engine/input/input_types.h"
+#include "engine/reflect/reflect_types.h"
+#include "engine/render/render_types.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/scene_types.h"
+#include "engine/services/localization.h"
 #include "engine/ui/canvas/canvas.h"
 #include "engine/ui/canvas/canvas_scaler.h"
 #include "engine/ui/events/event_system.h"
 #include "engine/ui/events/graphic_raycaster.h"
+#include "engine/ui/ui_types.h"
+#include "foundation/foundation_types.h"
 #include "game/core/config/game_settings.h"
+#include "game/core/game_core_types.h"
 #include "game/core/manager/game_manager.h"
+#include "game/screens/screens_types.h"
 #include "game/store_day/minigames/mini_game_templates.h"
+#include "game/store_day/store_day_types.h"
 
 #include <string>
 
@@ -44,6 +57,27 @@ engine::Transform& AddScreenCanvas() {
     columnRect->SetAnchorMax(engine::Vector2(0.5f, 0.5f));
     columnRect->SetSizeDelta(layoutSize);
     return column->transform();
+}
+
+void RegisterGameTypes(engine::TypeRegistry& registry) {
+    engine::RegisterAnimTypes(registry);
+    engine::RegisterUiTypes(registry);
+    engine::RegisterAudioTypes(registry);
+    engine::RegisterLocalizationTypes(registry);
+    Kestrov::RegisterFoundationTypes(registry);
+    RegisterGameCoreTypes(registry);
+    RegisterStoreDayTypes(registry);
+    // The screens' behaviours are cloned from templates (inventory cards, customers' overheads).
+    RegisterScreensTypes(registry);
+}
+
+void RegisterProgramTypes(engine::TypeRegistry& registry) {
+    engine::RegisterReflectTypes(registry);
+    engine::RegisterSceneTypes(registry);
+    engine::RegisterInputTypes(registry);
+    engine::RegisterAssetTypes(registry);
+    engine::RegisterRenderTypes(registry);
+    RegisterGameTypes(registry);
 }
 
 void RegisterGameScenes() {

@@ -13,6 +13,10 @@
 
 #include <string_view>
 
+namespace engine {
+class TypeRegistry;
+}
+
 namespace Velmont::Stockvale::App {
 
 inline constexpr std::string_view kPreloaderScene = "Preloader";
@@ -28,6 +32,13 @@ void AddGameManagerObject();
 // An event system and a screen canvas whose 1080 x 1920 column (the phone layout the screens are
 // built on) is scaled to the window's height in its middle; the column, for the screens.
 engine::Transform& AddScreenCanvas();
+
+// The types the scenes hold beyond the engine's core (reflect, scene, input, assets, render): the
+// engine's animation, UI, audio and localisation, the utility library's foundation and the game's
+// libraries. The program registers the core first; tests get it from their fixture.
+void RegisterGameTypes(engine::TypeRegistry& registry);
+// The engine's core and then RegisterGameTypes, as a program (not a test fixture) registers them.
+void RegisterProgramTypes(engine::TypeRegistry& registry);
 
 // Appends the three scenes to the build list, the preloader first, and registers the templates the
 // content names (the random events of the level database).

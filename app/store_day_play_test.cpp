@@ -1,8 +1,7 @@
 // Whole store days played headless from the "Gameplay" scene of the app's content, checked against
-// the day's statistics, the coins and the saved file as worked out by hand. The player looks at the
-// counter each step and does the one thing it needs next (throw a spoiled item away, scan, pack,
-// take a bag, hand over the bag, take the payment, give back change and receipt), with one of two
-// hands: the items' and receivers' own operations (pick up, carry, put down, touch-down), or
+// the day's statistics, the coins and the saved file as worked out by hand. The scripted player
+// (store_day_player.h) looks at the counter each step and does the one thing it needs next, with one
+// of two hands: the items' and receivers' own operations (pick up, carry, put down, touch-down), or
 // simulated touches only: presses, drags and releases (or taps) at the screen points of world points
 // through the main camera, which the item mover turns back into world points and overlap queries.
 // A payment taken at the register opens the HUD's change panel (cash) or card keypad: the player
@@ -10,8 +9,7 @@
 // buttons; the day starts from the HUD once the level's picture tutorial, if any, is closed.
 
 #include "app/game_scenes.h"
-#include "engine/anim/anim_types.h"
-#include "engine/audio/audio_types.h"
+#include "app/store_day_player.h"
 #include "engine/base/file_io.h"
 #include "engine/reflect/type_info.h"
 #include "engine/reflect/type_registry.h"
@@ -22,21 +20,16 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "engine/services/data_folder.h"
-#include "engine/services/localization.h"
 #include "engine/testing/world_fixture.h"
-#include "engine/ui/ui_types.h"
 #include "engine/ui/widgets/button.h"
-#include "foundation/foundation_types.h"
 #include "game/core/common/utils.h"
 #include "game/core/config/game_settings.h"
-#include "game/core/game_core_types.h"
 #include "game/core/manager/game_manager.h"
 #include "game/core/save/player_data_utils.h"
 #include "game/core/ui/ui_base.h"
 #include "game/screens/hud/cashier_game_ui.h"
 #include "game/screens/hud/customer_ui.h"
 #include "game/screens/hud/gameplay_ui.h"
-#include "game/screens/screens_types.h"
 #include "game/screens/tutorials/tutorial_object.h"
 #include "game/screens/tutorials/tutorial_ui_manager.h"
 #include "game/store_day/customers/customer.h"
@@ -54,15 +47,15 @@
 #include "game/store_day/station/item_receiver_cashier.h"
 #include "game/store_day/station/item_receiver_price_tag_scanner.h"
 #include "game/store_day/station/item_receiver_trash_can.h"
-#include "game/store_day/store_day_types.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
+#include <functional>
 #include <limits>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -89,14 +82,7 @@ class StoreDayPlayTest : public engine::testing::WorldFixture, public ::testing:
 protected:
     void RegisterTypes(engine::TypeRegistry& registry) override {
         WorldFixture::RegisterTypes(registry);
-        engine::RegisterAnimTypes(registry);
-        engine::RegisterUiTypes(registry);
-        engine::RegisterAudioTypes(registry);
-        engine::RegisterLocalizationTypes(registry);
-        Kestrov::RegisterFoundationTypes(registry);
-        RegisterGameCoreTypes(registry);
-        RegisterStoreDayTypes(registry);
-        RegisterScreensTypes(registry);
+        RegisterGameTypes(registry);
     }
     void SetUp() override {
         WorldFixture::SetUp();
@@ -137,6 +123,8 @@ protected:
         if (const Ref<TutorialObject> hints = TutorialObject::Instance())
             hints->SetEnabled(false);
         _startCoins = Coins();
+        _player.emplace(GetParam() == PlayerHand::Touches ? static_cast<StoreDayHand&>(_touches) : _operations, _level,
+                        _hud);
     }
     // Closes the level's picture tutorial (when it shows one) and waits for the HUD to start the day.
     void WaitForTheDayToStart() {
@@ -150,212 +138,54 @@ protected:
         EXPECT_LT(_level->CurrentTimer(), 0.5f);
     }
 
-    // --- The HUD's change panels ---
-    void PressWidget(const engine::Component& widget) {
-        const std::array<Vector3, 4> corners = widget.GetComponent<engine::RectTransform>()->GetWorldCorners();
-        const Vector3 centre = (corners[0] + corners[2]) * 0.5f;
-        Tap(engine::Vector2(centre.x, centre.y));
-        Step(kDt);
-    }
-    void PressButton(const Ref<CashierGameUI>& panel, const std::string& name) {
-        engine::Transform* button = panel->transform().Find(name);
-        ASSERT_NE(button, nullptr) << name;
-        PressWidget(*button->GetComponent<engine::Button>());
-    }
-    static bool IsShown(const Ref<CashierGameUI>& panel) {
-        const Ref<UIBase> base = UIBase::Find(engine::Ref<engine::SceneObject>(&panel->sceneObject()));
-        return base && base->IsShown();
-    }
-    // Gives the exact change on the cash panel, largest denominations first, and submits.
-    void GiveChange(const Ref<CashierGameUI>& panel) {
-        const double bill = Utils::RoundFraction(_level->Cashier()->CurrentBill(), 2);
-        long cents = std::lround((panel->CustomerMoney() - bill) * 100.0);
-        const std::pair<long, const char*> denominations[] = {{2000, "20"}, {1000, "10"}, {500, "5"},   {200, "2"},
-                                                              {100, "1"},   {50, "0.5"},  {25, "0.25"}, {10, "0.1"},
-                                                              {5, "0.05"},  {1, "0.01"}};
-        for (const auto& [value, name] : denominations) {
-            for (; cents >= value; cents -= value) {
-                if (GetParam() == PlayerHand::Touches)
-                    PressButton(panel, std::string("Money ") + name);
-                else
-                    panel->AddMoney(static_cast<double>(value) / 100.0);
-            }
-        }
-        Submit(panel);
-        ++_cashSettled;
-    }
-    // Types the bill on the card keypad and submits.
-    void TypeBill(const Ref<CashierGameUI>& panel) {
-        char typed[32];
-        std::snprintf(typed, sizeof typed, "%.2f", Utils::RoundFraction(_level->Cashier()->CurrentBill(), 2));
-        for (const char* key = typed; *key != '\0'; ++key) {
-            if (GetParam() == PlayerHand::Touches)
-                PressButton(panel, std::string("Key ") + *key);
-            else
-                panel->AppendDigitalChanges(std::string(1, *key));
-        }
-        Submit(panel);
-        ++_cardsSettled;
-    }
-    void Submit(const Ref<CashierGameUI>& panel) {
-        if (GetParam() == PlayerHand::Touches)
-            PressButton(panel, "Submit");
-        else
-            panel->SubmitChange();
-        Step(kDt);
-        EXPECT_FALSE(IsShown(panel)) << "settled";
-        ++_settled;
-    }
-
-    // --- The player's hand ---
-    // Carries the item to the point, holds it there for `holdSeconds`, and lets go.
-    void Carry(const Ref<DraggableItem>& item, const Vector3& point, double holdSeconds = 0.0) {
-        const Vector3 start = item->transform().position();
-        const bool touches = GetParam() == PlayerHand::Touches;
-        if (touches) {
-            Press(*_camera, start);
+    // The player's hand by touches only: presses, moves and releases at the screen points of world
+    // points through the main camera, and taps on the change panel's buttons.
+    class TouchHand final : public StoreDayHand {
+    public:
+        explicit TouchHand(StoreDayPlayTest& test) : _test(test) {}
+        void Step(double dt) override { _test.Step(dt); }
+        void Carry(const Ref<DraggableItem>& item, const std::function<Vector3()>& target,
+                   double holdSeconds) override {
+            const Vector3 start = item->transform().position();
+            _test.Press(*_test._camera, start);
             Step(kDt);
             EXPECT_EQ(ItemMover::Instance()->CurrentItem(), item)
                 << "picked by the touch: " << item->sceneObject().name();
-            ++_touches;
-        } else {
-            item->OnItemPickUp();
-        }
-        for (int i = 1; i <= 4; ++i) {
-            const Vector3 at = Vector3::Lerp(start, point, static_cast<float>(i) / 4.0f);
-            if (touches)
-                Move(*_camera, at);
-            else
-                item->transform().SetPosition(at);
+            for (int i = 1; i <= 4; ++i) {
+                _test.Move(*_test._camera, Vector3::Lerp(start, target(), static_cast<float>(i) / 4.0f));
+                Step(kDt);
+            }
+            if (holdSeconds > 0.0)
+                _test.Run(holdSeconds, kDt);
+            _test.Release();
             Step(kDt);
         }
-        if (holdSeconds > 0.0)
-            Run(holdSeconds, kDt);
-        if (touches) {
-            Release();
+        void TapBagSlot(const Vector3& point) override { _test.Tap(*_test._camera, point); }
+        void PressPanelButton(const Ref<CashierGameUI>& panel, const std::string& name,
+                              const std::function<void()>&) override {
+            engine::Transform* button = panel->transform().Find(name);
+            ASSERT_NE(button, nullptr) << name;
+            const std::array<Vector3, 4> corners = button->GetComponent<engine::RectTransform>()->GetWorldCorners();
+            const Vector3 centre = (corners[0] + corners[2]) * 0.5f;
+            _test.Tap(engine::Vector2(centre.x, centre.y));
             Step(kDt);
-        } else if (item.IsAlive()) {
-            item->OnItemPutDown();
         }
-        Step(kDt); // what the drop destroyed is gone before the next look
-    }
-    // Asks the bag slots for a bag at the slot's point.
-    void TakeBag(const Vector3& slot) {
-        if (GetParam() == PlayerHand::Touches) {
-            Tap(*_camera, slot);
-            ++_touches;
-        } else {
-            ItemReceiverPointerData tap;
-            tap.clickWorldPos = slot;
-            _level->BagSlot()->OnTouchDown(tap);
-        }
-        Run(1.2, kDt);
-    }
-    static Vector3 CartOf(const Ref<Customer>& customer) { return customer->CartAndWallet()->transform().position(); }
-    // One action of the player, or a frame of waiting when there is nothing to do.
-    void PlayerStep() {
-        if (IsShown(_hud->PanelBillCashier())) {
-            GiveChange(_hud->PanelBillCashier());
-            return;
-        }
-        if (IsShown(_hud->PanelCardCashier())) {
-            TypeBill(_hud->PanelCardCashier());
-            return;
-        }
-        const Ref<Customer> customer = _level->CurrentCustomer();
-        if (customer) {
-            const Ref<CustomerUI> overhead = customer->sceneObject().GetComponentInChildren<CustomerUI>();
-            _overheadSeen = _overheadSeen || (overhead && overhead->ParentCustomer() == customer);
-        }
-        const Ref<ItemReceiver_Cashier> cashier = _level->Cashier();
-        const Ref<ItemReceiver_BagHolder> holder = ItemDragReceiver::Find<ItemReceiver_BagHolder>();
-        Ref<ItemReceiver_Bag> openBag;
-        Ref<ItemReceiver_Bag> closedBag;
-        for (const Ref<ItemReceiver_Bag>& bag : ItemDragReceiver::FindAll<ItemReceiver_Bag>()) {
-            if (bag->IsBagOpenned())
-                openBag = bag;
-            else if (bag->IsBagClosed() && !bag->IsGivenToCustomer())
-                closedBag = bag;
-        }
-        for (const Ref<DraggableGoods>& goods : DraggableItem::FindAll<DraggableGoods>()) {
-            if (!goods->Draggable())
-                continue;
-            if (goods->IsSpoil()) {
-                Carry(goods, _level->TrashCan()->transform().position());
-                ++_trashed;
-                return;
-            }
-            if (!goods->IsMarkedForPrice()) {
-                Carry(goods, _level->Scanner()->transform().position(), 0.7); // held over the scanner
-                return;
-            }
-            if (openBag) {
-                Carry(goods, holder->transform().position());
-                ++_sold;
-                return;
-            }
-        }
-        if (customer && !customer->IsBrowser() && !openBag && !closedBag && !customer->ReceivedItems()) {
-            const BagType type = CustomerUtils::GetCustomerNeedsBag(customer);
-            TakeBag(_level->BagSlot()->GetBagPosition(type == BagType::None ? BagType::Plastic : type)->position());
-            return;
-        }
-        if (customer && closedBag && customer->CartAndWallet()->AllowDropBagAndCash()) {
-            Carry(closedBag->DraggableFeature(), CartOf(customer));
-            return;
-        }
-        // A card given to the register is swiped once its bill is typed: wait for the swipe to end.
-        if (_cardAtRegister.IsAlive() && !_cardAtRegister->IsFinished()) {
-            Step(kDt);
-            return;
-        }
-        for (const Ref<DraggablePayment>& payment : DraggableItem::FindAll<DraggablePayment>()) {
-            if (!payment->Draggable())
-                continue;
-            if (!payment->IsFinished() && cashier) {
-                if (payment->PaymentType() == PaymentType::Card)
-                    _cardAtRegister = payment;
-                Carry(payment, cashier->transform().position());
-                ++_payments;
-                return;
-            }
-            if (payment->IsFinished() && customer && customer->CartAndWallet()->AllowDropBagAndCash()) {
-                Carry(payment, CartOf(customer));
-                ++_changes;
-                return;
-            }
-        }
-        for (const Ref<DraggableMisc>& receipt : DraggableItem::FindAll<DraggableMisc>()) {
-            if (receipt->Draggable() && customer && customer->CartAndWallet()->AllowDropBagAndCash()) {
-                Carry(receipt, CartOf(customer));
-                ++_receipts;
-                return;
-            }
-        }
-        Step(kDt);
-    }
+
+    private:
+        StoreDayPlayTest& _test;
+    };
+
     void PlayUntilTheDayEnds(double maxSeconds) {
-        const double until = engine::Time::timeAsDouble() + maxSeconds;
-        while (_level->CurrentGameState() == GameState::Started && engine::Time::timeAsDouble() < until &&
-               !HasFailure())
-            PlayerStep();
+        _player->PlayUntilTheDayEnds(maxSeconds, [] { return HasFailure(); });
     }
 
     Ref<GameLevel> _level;
     Ref<engine::Camera> _camera;
     Ref<GameplayUI> _hud;
-    Ref<DraggablePayment> _cardAtRegister;
     double _startCoins = 0.0;
-    int _sold = 0;
-    int _trashed = 0;
-    int _payments = 0;
-    int _changes = 0;
-    int _receipts = 0;
-    int _touches = 0;
-    int _settled = 0;
-    int _cashSettled = 0;
-    int _cardsSettled = 0;
-    bool _overheadSeen = false;
+    TouchHand _touches{*this};
+    OperationsHand _operations{[this](double dt) { Step(dt); }};
+    std::optional<StoreDayPlayer> _player; // from OpenDay
 };
 
 TEST_P(StoreDayPlayTest, ADayOfTheTutorialEndsWhenItsBuyersAreServed) {
@@ -369,16 +199,17 @@ TEST_P(StoreDayPlayTest, ADayOfTheTutorialEndsWhenItsBuyersAreServed) {
     ASSERT_EQ(_level->CurrentGameState(), GameState::Finished);
 
     const StageStatistics& stats = _level->StageStatistics();
-    const double gross = _sold * kGoodsProfit;
+    const double gross = _player->sold * kGoodsProfit;
     // Raised to tutorial level 2, whose reward adds juice: three goods records.
     const double dailyBill = (static_cast<double>(2.0f / 15.0f) * 0.08 + 1.0) * 9.0;
     const double charge = dailyBill + 2.0 * static_cast<double>(0.05f) * gross;
-    EXPECT_GE(_sold, 2);
-    EXPECT_EQ(_payments, 2); // cash only before the card terminal
-    EXPECT_EQ(_settled, 2);
-    EXPECT_TRUE(_overheadSeen) << "customers carry their overhead UI";
-    EXPECT_EQ(_changes, 2);
-    EXPECT_EQ(_receipts, 2);
+    EXPECT_GE(_player->sold, 2);
+    EXPECT_EQ(_player->payments, 2); // cash only before the card terminal
+    EXPECT_EQ(_player->settled, 2);
+    EXPECT_TRUE(_player->panelsHidAfterSubmit);
+    EXPECT_TRUE(_player->overheadSeen) << "customers carry their overhead UI";
+    EXPECT_EQ(_player->changes, 2);
+    EXPECT_EQ(_player->receipts, 2);
     EXPECT_EQ(stats.CustomersDoneCount, 2);
     EXPECT_EQ(stats.WrongBagCount, 0);
     EXPECT_EQ(stats.ProductNotFoundCount, 0);
@@ -405,7 +236,7 @@ TEST_P(StoreDayPlayTest, ADayOfTheTutorialEndsWhenItsBuyersAreServed) {
 
     if (GetParam() == PlayerHand::Touches) {
         // Per goods a scan and a packing drag, per buyer a bag tap and four hand-overs.
-        EXPECT_EQ(_touches, 2 * _sold + 2 * 5);
+        EXPECT_EQ(_player->handActions, 2 * _player->sold + 2 * 5);
         EXPECT_FALSE(ItemMover::Instance()->IsHolding());
     }
 }
@@ -425,7 +256,7 @@ TEST_P(StoreDayPlayTest, ATimedDayEndsWhenItsTimerRunsOut) {
 
     const StageStatistics& stats = _level->StageStatistics();
     EXPECT_GE(stats.CustomersDoneCount, 3);
-    const double gross = _sold * kGoodsProfit;
+    const double gross = _player->sold * kGoodsProfit;
     EXPECT_NEAR(stats.GrossIncome, gross, 1e-9);
     EXPECT_DOUBLE_EQ(stats.TipsCollected, 1.0 * stats.CustomersDoneCount);
     const double rate = gross < 50.0 ? static_cast<double>(0.05f) : static_cast<double>(0.1f);
@@ -464,14 +295,14 @@ TEST_P(StoreDayPlayTest, ACardDayIsPaidOnTheKeypadAndTheCardSwipe) {
     EXPECT_GE(buyers, 2);
     // Every buyer paid by card: the keypad took the bill, the swipe finished the card, and the card
     // went back to its owner with the receipt; no cash panel opened.
-    EXPECT_EQ(_cardsSettled, buyers);
-    EXPECT_EQ(_cashSettled, 0);
-    EXPECT_EQ(_payments, buyers);
-    EXPECT_EQ(_changes, buyers);
-    EXPECT_EQ(_receipts, buyers);
+    EXPECT_EQ(_player->cardsSettled, buyers);
+    EXPECT_EQ(_player->cashSettled, 0);
+    EXPECT_EQ(_player->payments, buyers);
+    EXPECT_EQ(_player->changes, buyers);
+    EXPECT_EQ(_player->receipts, buyers);
     EXPECT_TRUE(DraggableItem::FindAll<DraggablePayment>().empty()) << "no card is left on the counter";
 
-    const double gross = _sold * kGoodsProfit;
+    const double gross = _player->sold * kGoodsProfit;
     EXPECT_NEAR(stats.GrossIncome, gross, 1e-9);
     ASSERT_EQ(stats.ListCustomerMoods().size(), static_cast<std::size_t>(buyers));
     const double tips = TipsOf(stats.ListCustomerMoods());

@@ -14,34 +14,21 @@
 // screenshots go to $TILLSTORM_SCREENSHOT_DIR (else "screenshots" in the data folder).
 
 #include "app/game_scenes.h"
-#include "engine/anim/anim_types.h"
-#include "engine/assets/asset_types.h"
 #include "engine/audio/audio.h"
-#include "engine/audio/audio_types.h"
 #include "engine/backend/sdl/desktop.h"
 #include "engine/backend/sdl/desktop_script.h"
 #include "engine/backend/sdl/png_picture.h"
 #include "engine/base/error.h"
 #include "engine/base/log.h"
-#include "engine/input/input_types.h"
-#include "engine/reflect/reflect_types.h"
 #include "engine/reflect/type_registry.h"
-#include "engine/render/render_types.h"
 #include "engine/scene/scene_manager.h"
-#include "engine/scene/scene_types.h"
 #include "engine/scene/world.h"
 #include "engine/services/application.h"
 #include "engine/services/command_line.h"
 #include "engine/services/data_folder.h"
-#include "engine/services/localization.h"
 #include "engine/services/services.h"
-#include "engine/ui/ui_types.h"
-#include "foundation/foundation_types.h"
 #include "game/core/config/game_settings.h"
-#include "game/core/game_core_types.h"
 #include "game/core/manager/game_manager.h"
-#include "game/screens/screens_types.h"
-#include "game/store_day/store_day_types.h"
 #include "toolkit/data/data_types.h"
 
 #include <chrono>
@@ -71,21 +58,8 @@ void OnSignal(int) {
 
 void RegisterAllTypes() {
     engine::TypeRegistry& registry = engine::TypeRegistry::Global();
-    engine::RegisterReflectTypes(registry);
-    engine::RegisterSceneTypes(registry);
-    engine::RegisterInputTypes(registry);
-    engine::RegisterAssetTypes(registry);
-    engine::RegisterRenderTypes(registry);
-    engine::RegisterAnimTypes(registry);
-    engine::RegisterUiTypes(registry);
-    engine::RegisterAudioTypes(registry);
-    engine::RegisterLocalizationTypes(registry);
-    Kestrov::RegisterFoundationTypes(registry);
+    Velmont::Stockvale::App::RegisterProgramTypes(registry);
     Kestrov::RegisterDataTypes(registry);
-    Velmont::RegisterGameCoreTypes(registry);
-    Velmont::RegisterStoreDayTypes(registry);
-    // The screens' behaviours are cloned from templates (inventory cards, customers' overheads).
-    Velmont::RegisterScreensTypes(registry);
 }
 
 int Run(const engine::CommandLineOptions& options) {

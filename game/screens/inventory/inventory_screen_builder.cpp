@@ -68,6 +68,9 @@ engine::Ref<InventoryUI_Card> BuildInventoryCard(engine::Transform& parent, floa
     card->SetTextUnlockPrice(Text(unlockArea->transform(), "UnlockPrice", Rect(0, 0, w, 55)));
     engine::Ref<engine::Button> upgrade = Button(at, "Upgrade", Rect(0, 0, w, 55), target, "UpgradeItem");
     card->SetButtonUpgradeItem(upgrade);
+    // And opens the details: the menu's first-visit walkthrough lets only this button through its
+    // overlay, then waits for the details panel and its upgrade button.
+    upgrade->onClick().AddPersistentCall(Call(target, "ShowItemInfo"));
     card->SetTextUpgradePrice(Text(upgrade->transform(), "UpgradePrice", Rect(0, 0, w, 55)));
     engine::Ref<engine::SceneObject> mark = Area(at, "CanUpgrade", Rect(w - 20, 35, 20, 20), true);
     card->SetTransformCanUpgradeItem(engine::Ref<engine::Transform>(&mark->transform()));
