@@ -48,8 +48,7 @@ bool SameKey(std::string_view a, std::string_view b) noexcept {
 std::size_t ChooseMembers(const TypeInfo& type, const DataNode& in, ReadContext& ctx) {
     if (in.Kind() != DataKind::Object) ctx.Fail("expected object, got " + std::string(DataKindName(in.Kind())));
     auto& slots = ctx.Scratch();
-    const auto fields = type.Fields();
-    const auto stored = type.StoredFields();
+    const auto stored = type.StoredSteps();
     const std::size_t base = slots.size();
     slots.resize(base + stored.size());
     std::size_t next = 0;
@@ -57,7 +56,7 @@ std::size_t ChooseMembers(const TypeInfo& type, const DataNode& in, ReadContext&
         const std::string_view key = member.Key();
         std::uint32_t index = 0;
         bool former = false;
-        if (next < stored.size() && SameKey(fields[stored[next]].Name(), key)) {
+        if (next < stored.size() && SameKey(stored[next].name, key)) {
             index = static_cast<std::uint32_t>(next);
         } else {
             const TypeInfo::StoredKey* found = type.FindStoredKey(key);
@@ -98,32 +97,31 @@ void WriteRecord(const TypeInfo& type, const void* record, DataWriter& out, Writ
 
 namespace {
 
-// Calls visit(field, member) for each stored field that the object feeds, in declaration order.
+// Calls visit(step, member) for each stored field that the object feeds, in declaration order.
 template <class Visit>
 void ForEachChosenMember(const TypeInfo& type, const DataNode& in, ReadContext& ctx, Visit&& visit) {
-    const auto fields = type.Fields();
-    const auto stored = type.StoredFields();
-    if (in.Kind() == DataKind::Object && in.Size() == stored.size()) {
+    const auto steps = type.StoredSteps();
+    if (in.Kind() == DataKind::Object && in.Size() == steps.size()) {
         // Files we wrote hold every stored field once, in declaration order: then each member feeds the field at its
         // place, and no choice is needed. The keys are all checked before the first field is read.
         bool inOrder = true;
-        std::size_t i = 0;
+        const TypeInfo::StoredStep* step = steps.data();
         for (DataNode member : in.Children()) {
-            if (!SameKey(fields[stored[i++]].Name(), member.Key())) {
+            if (!SameKey((step++)->name, member.Key())) {
                 inOrder = false;
                 break;
             }
         }
         if (inOrder) {
-            i = 0;
-            for (DataNode member : in.Children()) visit(fields[stored[i++]], member);
+            step = steps.data();
+            for (DataNode member : in.Children()) visit(*step++, member);
             return;
         }
     }
     const std::size_t base = ChooseMembers(type, in, ctx);
-    for (std::size_t i = 0; i < stored.size(); ++i) {
+    for (std::size_t i = 0; i < steps.size(); ++i) {
         const DataNode member = ctx.Scratch()[base + i].node;
-        if (member) visit(fields[stored[i]], member);
+        if (member) visit(steps[i], member);
     }
     ctx.Scratch().resize(base);
 }
@@ -131,20 +129,20 @@ void ForEachChosenMember(const TypeInfo& type, const DataNode& in, ReadContext& 
 } // namespace
 
 void CheckRecord(const TypeInfo& type, const DataNode& in, ReadContext& ctx) {
-    ForEachChosenMember(type, in, ctx, [&](const FieldInfo& field, const DataNode& member) {
+    ForEachChosenMember(type, in, ctx, [&](const TypeInfo::StoredStep& step, const DataNode& member) {
         ctx.PushKey(member.Key());
-        field.Type().Check(member, ctx);
-        if (const Range* range = field.GetRange()) field.Type().CheckRange(member, *range, ctx);
+        step.type->Check(member, ctx);
+        if (step.range != nullptr) step.type->CheckRange(member, *step.range, ctx);
         ctx.Pop();
     });
 }
 
 void ReadRecord(const TypeInfo& type, void* record, const DataNode& in, ReadContext& ctx) {
     if (record == nullptr) throw ArgumentNullError("record");
-    ForEachChosenMember(type, in, ctx, [&](const FieldInfo& field, const DataNode& member) {
+    ForEachChosenMember(type, in, ctx, [&](const TypeInfo::StoredStep& step, const DataNode& member) {
         ctx.PushKey(member.Key());
-        if (const Range* range = field.GetRange()) field.Type().CheckRange(member, *range, ctx);
-        field.Type().Read(field.Address(record), member, ctx);
+        if (step.range != nullptr) step.type->CheckRange(member, *step.range, ctx);
+        step.type->Read(step.field->Address(record), member, ctx);
         ctx.Pop();
     });
     type.AfterDeserialize(record);

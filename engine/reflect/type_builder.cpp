@@ -148,11 +148,13 @@ void TypeBuilderCore::Finish() {
     TypeInfo& info = *_info;
     info._storedFields.clear();
     info._storedKeys.clear();
+    info._storedSteps.clear();
     for (std::uint32_t i = 0; i < info._fields.size(); ++i) {
         const FieldInfo& field = info._fields[i];
         if (!field.IsStored()) continue;
         const auto stored = static_cast<std::uint32_t>(info._storedFields.size());
         info._storedFields.push_back(i);
+        info._storedSteps.push_back(TypeInfo::StoredStep{field.Name(), &field.Type(), field.GetRange(), &field});
         info._storedKeys.push_back(TypeInfo::StoredKey{field.Name(), stored, false});
         for (const std::string& former : field.FormerNames()) {
             info._storedKeys.push_back(TypeInfo::StoredKey{former, stored, true});

@@ -182,6 +182,14 @@ public:
         std::uint32_t stored; // index into StoredFields()
         bool former;
     };
+    // A stored field as readers walk it: name, codec and range side by side, so the loop over a record's members
+    // touches one small entry per field instead of the whole FieldInfo.
+    struct StoredStep {
+        std::string_view name;
+        const ValueType* type;
+        const Range* range; // null when the field has none
+        const FieldInfo* field;
+    };
 
     TypeInfo(const TypeInfo&) = delete;
     TypeInfo& operator=(const TypeInfo&) = delete;
@@ -217,6 +225,8 @@ public:
     const FieldInfo* FindField(std::string_view name) const noexcept;
     // Indices into Fields() of the stored ones, in order.
     std::span<const std::uint32_t> StoredFields() const noexcept { return _storedFields; }
+    // One entry per stored field, in the same order.
+    std::span<const StoredStep> StoredSteps() const noexcept { return _storedSteps; }
     // Sorted by key.
     std::span<const StoredKey> StoredKeys() const noexcept { return _storedKeys; }
     const StoredKey* FindStoredKey(std::string_view key) const noexcept;
@@ -268,6 +278,7 @@ private:
     std::vector<FieldInfo> _fields;
     std::vector<std::uint32_t> _storedFields;
     std::vector<StoredKey> _storedKeys;
+    std::vector<StoredStep> _storedSteps;
     std::vector<MethodInfo> _methods;
     std::vector<std::uint32_t> _methodLookup; // method indices, most derived first
     std::vector<PropertyInfo> _properties;
