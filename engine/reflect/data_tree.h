@@ -230,53 +230,76 @@ private:
 // Fills a document from a parser that has checked its input itself (balanced ends, a key before each value inside
 // an object, one value at the top), without the writer's checks on every step. Keys and strings are not copied one
 // by one: they refer by offset to text the parser appends in blocks (AppendText), so a large document costs a
-// handful of copies. Begins by clearing the document.
+// handful of copies. Begins by clearing the document and reserving room for `maxNodes` values (the parser's upper
+// bound), so no append grows the node array; the document keeps that room from fill to fill.
 class DataDocument::Filler {
 public:
-    explicit Filler(DataDocument& document) noexcept : _document(document) { document.Clear(); }
+    Filler(DataDocument& document, std::size_t maxNodes) : _document(document) {
+        document.Clear();
+        document._nodes.reserve(maxNodes);
+        // A frame for the top, so every value has a parent frame; Finish takes it away.
+        document._open.push_back(Frame{0, 0, 0, false});
+    }
 
     // Text for keys and strings to refer to; returns its offset. InvalidOperationError past 4 GiB.
     std::uint32_t AppendText(std::string_view text) { return _document.AddText(text); }
-    std::uint32_t TextSize() const noexcept { return static_cast<std::uint32_t>(_document._text.size()); }
-    bool InObject() const noexcept { return !_document._open.empty() && _document._open.back().isObject; }
 
     // The key of the next value: bytes already appended.
     void Key(std::uint32_t offset, std::uint32_t length) noexcept {
-        _document._pendingKeyOffset = offset;
-        _document._pendingKeyLength = length;
+        _keyOffset = offset;
+        _keyLength = length;
     }
     void BeginObject() { Open(DataKind::Object); }
-    void BeginArray() { Open(DataKind::Array); }
+    void BeginArray() {
+        Open(DataKind::Array);
+        _keyLength = 0; // elements have no key
+    }
     void End() noexcept {
         const Frame& frame = _document._open.back();
         _document._nodes[frame.node].length = frame.count;
         _document._open.pop_back();
+        _keyLength = 0;
     }
-    void Null() { _document.AppendChecked(DataKind::Null); }
-    void Bool(bool value) { _document.AppendChecked(DataKind::Bool).value.b = value; }
-    void Int(std::int64_t value) { _document.AppendChecked(DataKind::Integer).value.i = value; }
-    void UInt(std::uint64_t value) { SetUnsigned(_document.AppendChecked(DataKind::Integer), value); }
+    void Null() { Add(DataKind::Null); }
+    void Bool(bool value) { Add(DataKind::Bool).value.b = value; }
+    void Int(std::int64_t value) { Add(DataKind::Integer).value.i = value; }
+    void UInt(std::uint64_t value) { SetUnsigned(Add(DataKind::Integer), value); }
     // Valid UTF-8, already appended.
-    void String(std::uint32_t offset, std::uint32_t length) { SetText(DataKind::String, offset, length); }
+    void String(std::uint32_t offset, std::uint32_t length) { Add(DataKind::String, offset, length); }
     // A float number and its literal, already appended.
     void NumberLiteral(double value, std::uint32_t offset, std::uint32_t length) {
-        SetText(DataKind::Float, offset, length).value.d = value;
+        Add(DataKind::Float, offset, length).value.d = value;
     }
+    // Once the top value is complete.
+    void Finish() noexcept { _document._open.pop_back(); }
 
 private:
     void Open(DataKind kind) {
-        _document.AppendChecked(kind);
+        Add(kind);
         _document._open.push_back(Frame{static_cast<std::uint32_t>(_document._nodes.size() - 1), 0, 0,
                                         kind == DataKind::Object});
     }
-    Node& SetText(DataKind kind, std::uint32_t offset, std::uint32_t length) {
-        Node& node = _document.AppendChecked(kind);
-        node.textOffset = offset;
+    // One node; its parent learns of it.
+    Node& Add(DataKind kind, std::uint32_t textOffset = 0, std::uint32_t length = 0) {
+        auto& nodes = _document._nodes;
+        const auto index = static_cast<std::uint32_t>(nodes.size());
+        // Field by field: a whole Node built on the stack and copied would be read back before its parts are stored.
+        Node& node = nodes.emplace_back();
+        node.kind = kind;
+        node.keyOffset = _keyOffset;
+        node.keyLength = _keyLength;
+        node.textOffset = textOffset;
         node.length = length;
+        Frame& parent = _document._open.back();
+        ++parent.count;
+        if (parent.lastChild != 0) nodes[parent.lastChild].next = index;
+        parent.lastChild = index;
         return node;
     }
 
     DataDocument& _document;
+    std::uint32_t _keyOffset = 0;
+    std::uint32_t _keyLength = 0;
 };
 
 inline DataDocument::Node& DataDocument::AppendChecked(DataKind kind) {

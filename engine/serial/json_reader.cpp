@@ -68,7 +68,8 @@ class TapeWalk {
 public:
     TapeWalk(const simdjson::dom::parser& parser, std::string_view text, DataDocument& into)
         : _tape(parser.doc.tape.get()), _strings(parser.doc.string_buf.get()),
-          _structurals(parser.implementation->structural_indexes.get()), _text(text), _out(into) {}
+          _structurals(parser.implementation->structural_indexes.get()), _text(text),
+          _out(into, static_cast<std::size_t>(_tape[0] & kPayload)) {}
 
     void Run() {
         const std::uint64_t* tape = _tape;
@@ -135,6 +136,7 @@ public:
             ++token;
         }
         Flush();
+        _out.Finish();
     }
 
 private:
