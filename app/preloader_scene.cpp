@@ -28,13 +28,11 @@ engine::Ref<engine::AudioClip> Sound(const std::string& name) {
     return store.Load<engine::AudioClip>(key);
 }
 
-// A standalone player of the hub on a child object of its own, with its source; the object starts
-// inactive, so that the caller sets the source up before it wakes.
+// A standalone player of the hub on a child object of its own, with its source.
 template <class Player>
 engine::Ref<Player> AddHubPlayer(engine::SceneObject& hub, const std::string& name, SoundType type,
                                  engine::Ref<engine::AudioSource>& source) {
     const engine::Ref<engine::SceneObject> object = engine::SceneObject::Create(name);
-    object->SetActive(false);
     object->transform().SetParent(&hub.transform(), false);
     source = object->AddComponent<engine::AudioSource>();
     const engine::Ref<Player> player = object->AddComponent<Player>();
@@ -54,13 +52,11 @@ void AddAudioHub() {
     musicSource->SetLoop(true);
     musicSource->SetClip(Sound("music_loop"));
     music->SetLoop(true);
-    music->sceneObject().SetActive(true);
 
     engine::Ref<engine::AudioSource> effectsSource;
     const engine::Ref<AudioPlayerByList> effects =
         AddHubPlayer<AudioPlayerByList>(*audio, "SFX", SoundType::SFX, effectsSource);
     effectsSource->SetPlayOnAwake(false);
-    effectsSource->sceneObject().SetActive(true);
     for (const char* name : {"button_click", "scanner_beep", "coin", "receipt"}) {
         const engine::Ref<engine::AudioClip> clip = Sound(name);
         if (!clip.IsAlive())
