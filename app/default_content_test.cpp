@@ -1,15 +1,27 @@
 // The shipped content (content/) read as the game reads it: the first ten days open every feature
 // gate on a day of their own, each goods of the catalogue has a picture of its own, and the level
-// database's random events and the picture tutorials' screens name templates that exist.
+// database's random events and the picture tutorials' screens name templates that exist, and the
+// sounds load and play through the audio hub the preloader scene builds.
 
 #include "app/game_scenes.h"
 #include "engine/assets/asset_store.h"
+#include "engine/assets/audio_clip.h"
 #include "engine/assets/content_root.h"
 #include "engine/assets/sprite.h"
 #include "engine/assets/texture.h"
+#include "engine/audio/audio.h"
+#include "engine/audio/audio_source.h"
+#include "engine/audio/recording_audio_backend.h"
 #include "engine/reflect/type_registry.h"
+#include "engine/scene/scene_event.h"
+#include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
 #include "engine/testing/world_fixture.h"
+#include "engine/ui/events/event_data.h"
+#include "engine/ui/widgets/button.h"
+#include "game/core/audio/audio_manager.h"
+#include "game/core/audio/audio_player.h"
+#include "game/core/audio/audio_player_by_list.h"
 #include "game/core/config/game_level_config_database.h"
 #include "game/core/config/game_settings.h"
 #include "game/core/config/goods_item_asset_database.h"
@@ -20,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <set>
 #include <string>
@@ -155,6 +168,65 @@ TEST_F(DefaultContentTest, ThePictureTutorialsNameScreensThatExist) {
             EXPECT_TRUE(engine::AssetStore::Main().Load<engine::SceneObject>(screen.RuntimeKey()).IsAlive());
         }
     }
+}
+
+TEST_F(DefaultContentTest, TheSoundsLoadWithTheirLengths) {
+    // The lengths the sound script writes, at 22050 Hz mono.
+    const struct {
+        const char* key;
+        float seconds;
+    } sounds[] = {
+        {"sounds/scanner_beep.wav", 0.15f}, {"sounds/coin.wav", 0.31f},      {"sounds/button_click.wav", 0.04f},
+        {"sounds/receipt.wav", 0.4f},       {"sounds/music_loop.wav", 4.0f},
+    };
+    for (const auto& sound : sounds) {
+        SCOPED_TRACE(sound.key);
+        const Ref<engine::AudioClip> clip = engine::AssetStore::Main().Load<engine::AudioClip>(sound.key);
+        ASSERT_TRUE(clip.IsAlive());
+        EXPECT_NEAR(clip->length(), sound.seconds, 1e-4f);
+        EXPECT_EQ(clip->channels(), 1);
+        EXPECT_EQ(clip->frequency(), 22050);
+        // The desktop's sound device plays the file itself.
+        EXPECT_TRUE(std::filesystem::is_regular_file(clip->sourcePath()));
+    }
+}
+
+TEST_F(DefaultContentTest, TheHubPlaysTheMusicLoopAndAPressPlaysItsEffect) {
+    engine::SceneManager::LoadScene(std::string(kPreloaderScene));
+    Frames(3);
+    const Ref<AudioManager> hub = AudioManager::Instance();
+    ASSERT_TRUE(hub.IsAlive());
+    engine::RecordingAudioBackend& recording = engine::Audio::Recording();
+
+    // The music player's source plays the loop on waking, at the music volume.
+    const Ref<AudioPlayer> music = AudioManager::GetPlayer(SoundType::Music, true);
+    ASSERT_TRUE(music.IsAlive());
+    const engine::AudioVoiceState voice = recording.Voice(music->OverridedAudioSource().InstanceId());
+    EXPECT_EQ(voice.clip, "music_loop");
+    EXPECT_TRUE(voice.playing);
+    EXPECT_TRUE(voice.loop);
+
+    // A button wired to the effects player by name plays that effect once when pressed.
+    const Ref<AudioPlayer> effectsPlayer = AudioManager::GetPlayer(SoundType::SFX, true);
+    ASSERT_TRUE(effectsPlayer.IsAlive());
+    const auto* effects = dynamic_cast<const AudioPlayerByList*>(effectsPlayer.TryGet());
+    ASSERT_NE(effects, nullptr);
+    for (const char* name : {"button_click", "scanner_beep", "coin", "receipt"})
+        EXPECT_NE(effects->FindEntry(name), nullptr) << name;
+    const Ref<engine::Button> button = engine::SceneObject::Create("Button")->AddComponent<engine::Button>();
+    engine::PersistentCall call;
+    call.target = effectsPlayer;
+    call.methodName = "PlayOneShot";
+    call.mode = engine::PersistentArgumentMode::Static;
+    call.argument = engine::Value(std::string("button_click"));
+    button->onClick().AddPersistentCall(call);
+    recording.Clear();
+    engine::BaseEventData submit;
+    button->OnSubmit(submit);
+    const std::vector<engine::AudioRecord> shots = recording.Records(engine::AudioCommand::PlayOneShot);
+    ASSERT_EQ(shots.size(), 1u);
+    EXPECT_EQ(shots[0].clip, "button_click");
+    EXPECT_EQ(shots[0].source, effectsPlayer->OverridedAudioSource().InstanceId());
 }
 
 } // namespace

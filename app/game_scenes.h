@@ -1,6 +1,7 @@
 #pragma once
 // The game's build list, as C++ scene builders (one file each): "Preloader" (the first scene: the
-// preloader, a game manager, the audio hub kept across loads and a splash screen), "Main Menu" (a
+// preloader, a game manager, the audio hub with its music and effects players kept across loads and
+// a splash screen), "Main Menu" (a
 // game manager and the main menu's screens) and
 // "Gameplay" (a game manager, the store day's checkout station with its camera, the level with
 // customers carrying their overhead UI, the fire event's spots and extinguisher, and on a screen
