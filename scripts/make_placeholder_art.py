@@ -171,6 +171,19 @@ def extinguisher():
     return "extinguisher", p
 
 
+def dial_arc():
+    # White, so the dial's zone colours tint it.
+    p = Picture(64, 224)
+    p.rect(0, 0, 64, 224, (255, 255, 255, 255))
+    return "dial_arc", p
+
+
+def dial_needle():
+    p = Picture(24, 256)
+    p.rect(0, 0, 24, 256, (255, 255, 255, 255))
+    return "dial_needle", p
+
+
 def hand():
     p = Picture(96, 96)
     p.rect(30, 6, 52, 60, (250, 220, 190, 255))
@@ -271,6 +284,11 @@ def main():
         box("icon_check", 64, 64, (120, 220, 120, 255), "+", 5, "ellipse"),
         box("icon_warning", 64, 64, (250, 200, 60, 255), "!", 6),
         hand(),
+        box("dial_card", 256, 256, (245, 240, 225, 255), ""),
+        dial_arc(),
+        dial_needle(),
+        box("dial_hub", 96, 96, (90, 95, 110, 255), "TAP", 3, "ellipse"),
+        box("repair", 192, 96, (255, 200, 60, 255), "REPAIR", 3),
         fire(),
         extinguisher(),
     ]

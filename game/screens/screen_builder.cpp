@@ -14,6 +14,7 @@
 #include "engine/ui/widgets/slider.h"
 #include "engine/ui/widgets/toggle.h"
 #include "game/core/ui/ui_base.h"
+#include "game/store_day/station/checkout_station_art.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -138,12 +139,7 @@ engine::Ref<engine::TextGraphic> Label(const engine::Ref<engine::Button>& button
 }
 
 engine::Ref<engine::Sprite> Art(const std::string& name) {
-    engine::AssetStore& store = engine::AssetStore::Main();
-    const std::string key = "sprites/art/" + name + ".png";
-    std::error_code error;
-    if (!engine::HasPngDecoder() || !std::filesystem::is_regular_file(store.ContentRoot() / key, error))
-        return {};
-    return store.Load<engine::Sprite>(key);
+    return PlaceholderSprite(name);
 }
 
 engine::Ref<engine::Toggle> Toggle(engine::Transform& parent, const std::string& name, const engine::Rect& pixels,

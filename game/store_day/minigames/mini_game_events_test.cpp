@@ -141,9 +141,19 @@ TEST_F(MiniGameEventsTest, TheScaleEventBreaksTheScaleUntilTheDialIsWon) {
     EXPECT_TRUE(scale->IsBroken());
     EXPECT_FALSE(event->MiniGameUIParent()->IsShown());
 
-    // Won before the event is opened: not done; the scale stays broken.
+    // Until opened the puzzle's panel is inactive: taps on the day below reach no dial.
     UIRepairScalePuzzle& dial = *event->CurrentGame();
     EXPECT_EQ(dial.PointerSpeed(), MiniGameContent::kDialPointerSpeed);
+    EXPECT_FALSE(event->MiniGameUIParent()->sceneObject().ActiveSelf());
+    for (int tap = 0; tap < 5; ++tap)
+        Tap(Vector2(1.0f, 1.0f));
+    EXPECT_EQ(dial.CurrentGameCount(), 0);
+    EXPECT_EQ(dial.Pointer->localEulerAngles().z, 0.0f);
+
+    // Won before the event is opened (its panel made active by other means): not done; the scale
+    // stays broken.
+    event->MiniGameUIParent()->sceneObject().SetActive(true);
+    Step();
     WinDial(dial);
     ASSERT_TRUE(dial.IsGameWon());
     EXPECT_FALSE(event->IsGameDone());
@@ -372,6 +382,7 @@ TEST_F(MiniGameEventsTest, ADayWithEachEventPlayedToItsEnd) {
     level.SpawnRandomEvent(BuildScaleEventTemplate());
     Step();
     level.HandleRandomAction();
+    Step(); // the dial sets up on its first active frame
     WinDial(*Live<ScaleMiniGameEvent>()->CurrentGame());
     finish();
     EXPECT_FALSE(_station.scale->IsBroken());

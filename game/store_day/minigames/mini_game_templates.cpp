@@ -1,16 +1,21 @@
 #include "game/store_day/minigames/mini_game_templates.h"
 
 #include "engine/assets/asset_store.h"
+#include "engine/assets/sprite.h"
 #include "engine/math/color.h"
 #include "engine/physics2d/box_collider2d.h"
 #include "engine/physics2d/rigidbody2d.h"
 #include "engine/scene/rect_transform.h"
+#include "engine/scene/scene_event.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "engine/ui/canvas/canvas.h"
+#include "engine/ui/canvas/canvas_group.h"
+#include "engine/ui/canvas/canvas_scaler.h"
 #include "engine/ui/events/graphic_raycaster.h"
 #include "engine/ui/graphics/image.h"
 #include "engine/ui/graphics/text.h"
+#include "engine/ui/widgets/button.h"
 #include "game/core/common/goods_item.h"
 #include "game/core/ui/ui_base.h"
 #include "game/store_day/events/fire_event.h"
@@ -21,6 +26,7 @@
 #include "game/store_day/station/checkout_station.h"
 #include "game/store_day/station/checkout_station_art.h"
 
+#include <cmath>
 #include <map>
 
 namespace Velmont::Stockvale {
@@ -70,13 +76,80 @@ const std::map<char, engine::Color>& TerminalColours() {
     return colours;
 }
 
-// The puzzle's own screen overlay, taking the UI's pointer events.
-engine::Transform& AddOverlayCanvas(SceneObject& root) {
+// The puzzle's own screen overlay, taking the UI's pointer events. With `column`, it lays out the
+// screens' 1080 x 1920 portrait layout in a column the window's height holds (as the Gameplay
+// scene's screens do), and the column is returned.
+engine::Transform& AddOverlayCanvas(SceneObject& root, bool column = false) {
     const Ref<SceneObject> canvas = SceneObject::Create("Puzzle Canvas", root.transform());
     canvas->AddComponent<engine::RectTransform>();
     canvas->AddComponent<engine::Canvas>()->SetSortingOrder(10);
     canvas->AddComponent<engine::GraphicRaycaster>();
-    return canvas->transform();
+    if (!column)
+        return canvas->transform();
+    const Ref<engine::CanvasScaler> scaler = canvas->AddComponent<engine::CanvasScaler>();
+    scaler->SetUiScaleMode(engine::ScaleMode::ScaleWithScreenSize);
+    scaler->SetReferenceResolution(MiniGameContent::kLayoutSize);
+    scaler->SetMatchWidthOrHeight(1.0f);
+    const Ref<SceneObject> screens = SceneObject::Create("Column", canvas->transform());
+    const Ref<engine::RectTransform> rect = screens->AddComponent<engine::RectTransform>();
+    rect->SetAnchorMin(Vector2(0.5f, 0.5f));
+    rect->SetAnchorMax(Vector2(0.5f, 0.5f));
+    rect->SetSizeDelta(MiniGameContent::kLayoutSize);
+    return screens->transform();
+}
+
+// A rect of the layout filling its parent.
+void FillParent(SceneObject& object) {
+    const Ref<engine::RectTransform> rect = object.AddComponent<engine::RectTransform>();
+    rect->SetAnchorMin(Vector2::zero);
+    rect->SetAnchorMax(Vector2::one);
+    rect->SetSizeDelta(Vector2::zero);
+}
+
+// A rect of `size` centred on `centre` (from the parent's lower-left), turned by `degrees` about
+// its centre.
+Ref<engine::RectTransform> AddCentredRect(SceneObject& object, const Vector2& centre, const Vector2& size,
+                                          float degrees = 0.0f) {
+    const Ref<engine::RectTransform> rect = AddRect(object, centre, size);
+    rect->SetPivot(Vector2(0.5f, 0.5f));
+    rect->SetAnchoredPosition(centre);
+    rect->SetLocalEulerAngles(Vector3(0.0f, 0.0f, degrees));
+    return rect;
+}
+
+// A picture of the placeholder art (white where the content has none, so it still shows).
+Ref<engine::Image> AddPicture(engine::Transform& parent, const std::string& name, const std::string& art,
+                              const engine::Rect& pixels) {
+    const Ref<SceneObject> object = SceneObject::Create(name, parent);
+    AddRect(*object, Vector2(pixels.x, pixels.y), Vector2(pixels.width, pixels.height));
+    const Ref<engine::Image> image = object->AddComponent<engine::Image>();
+    image->SetRaycastTarget(false);
+    image->SetSprite(PlaceholderSprite(art));
+    return image;
+}
+
+Ref<engine::Text> AddCaption(engine::Transform& parent, const std::string& name, const engine::Rect& pixels,
+                             const std::string& caption) {
+    const Ref<SceneObject> object = SceneObject::Create(name, parent);
+    AddRect(*object, Vector2(pixels.x, pixels.y), Vector2(pixels.width, pixels.height));
+    const Ref<engine::Text> text = object->AddComponent<engine::Text>();
+    text->SetRaycastTarget(false);
+    text->SetFontSize(pixels.height * 0.5f);
+    text->SetAlignment(engine::TextAnchor::MiddleCenter);
+    text->SetColor(engine::Color(0.1f, 0.1f, 0.12f, 1.0f));
+    text->SetText(caption);
+    return text;
+}
+
+// A panel that a hidden state takes out of sight and out of the pointer's way.
+Ref<UIBase> AddFadingPanel(SceneObject& object, bool shown) {
+    const Ref<engine::CanvasGroup> group = object.AddComponent<engine::CanvasGroup>();
+    const Ref<UIBase> panel = object.AddComponent<UIBase>();
+    panel->SetCanvasGroupController(group);
+    panel->SetFadeAlphaSpeed(-1.0f); // snaps
+    panel->SetIsShown(shown);
+    group->SetAlpha(shown ? 1.0f : 0.0f);
+    return panel;
 }
 
 // The trigger button and the puzzle panel of a mini-game event; the puzzle goes under the panel.
@@ -118,28 +191,45 @@ const std::vector<std::string>& EasyWiringLayout() {
 } // namespace MiniGameContent
 
 Ref<UIRepairScalePuzzle> BuildRepairScalePuzzleTemplate() {
+    namespace D = MiniGameContent::Dial;
     const Ref<SceneObject> root = SceneObject::CreateTemplate("Repair Scale Puzzle");
-    AddRect(*root, Vector2::zero, Vector2(600.0f, 400.0f));
+    AddRect(*root, Vector2::zero, MiniGameContent::kLayoutSize);
     const Ref<UIRepairScalePuzzle> dial = root->AddComponent<UIRepairScalePuzzle>();
+    AddPicture(root->transform(), "Card", "dial_card", D::kCard);
+    AddCaption(root->transform(), "Title", D::kTitle, "Tap when the needle is on green");
+    // Each arc turns about the dial's centre; its picture covers the 10 degrees below its left edge.
+    const float half = D::kArcDegrees * 0.5f * 3.14159265f / 180.0f;
+    const Vector2 arcCentre(D::kArcRadius * std::sin(half), D::kArcRadius * std::cos(half));
     for (int i = 0; i < 12; ++i) {
         const Ref<SceneObject> arc = SceneObject::Create("Arc " + std::to_string(i), root->transform());
-        arc->AddComponent<engine::RectTransform>();
+        AddRect(*arc, D::kCentre, Vector2::zero);
         const Ref<UIArcRadial> radial = arc->AddComponent<UIArcRadial>();
-        radial->highlightVisualIMG = AddVisual(arc->transform(), "Highlight");
-        radial->safeZoneColor = engine::Color(0.2f, 0.8f, 0.3f, 1.0f);
-        radial->deadZoneColor = engine::Color(0.9f, 0.2f, 0.2f, 1.0f);
+        const Ref<SceneObject> highlight = SceneObject::Create("Highlight", arc->transform());
+        AddCentredRect(*highlight, arcCentre, D::kArcSize, -D::kArcDegrees * 0.5f);
+        const Ref<engine::Image> image = highlight->AddComponent<engine::Image>();
+        image->SetRaycastTarget(false);
+        image->SetSprite(PlaceholderSprite("dial_arc"));
+        radial->highlightVisualIMG = image;
+        radial->normalColor = engine::Color(0.82f, 0.84f, 0.88f, 1.0f);
+        radial->safeZoneColor = D::kSafeColour;
+        radial->deadZoneColor = D::kDangerColour;
         radial->highlightColor = engine::Color(1.0f, 1.0f, 0.6f, 1.0f);
         dial->UiArcRadials().push_back(radial);
     }
     const Ref<SceneObject> pointer = SceneObject::Create("Pointer", root->transform());
-    pointer->AddComponent<engine::RectTransform>();
-    AddVisual(pointer->transform(), "Needle");
+    AddRect(*pointer, D::kCentre, Vector2::zero);
+    const Ref<SceneObject> needle = SceneObject::Create("Needle", pointer->transform());
+    const Ref<engine::RectTransform> needleRect = AddRect(*needle, Vector2::zero, D::kNeedleSize);
+    needleRect->SetPivot(Vector2(0.5f, 0.0f));
+    needleRect->SetAnchoredPosition(Vector2::zero);
+    const Ref<engine::Image> needleImage = needle->AddComponent<engine::Image>();
+    needleImage->SetRaycastTarget(false);
+    needleImage->SetSprite(PlaceholderSprite("dial_needle"));
+    needleImage->SetColor(D::kNeedleColour);
     dial->Pointer = Ref<engine::Transform>(pointer->transform());
-    const Ref<SceneObject> progress = SceneObject::Create("Progress", root->transform());
-    progress->AddComponent<engine::RectTransform>();
-    const Ref<engine::Text> text = progress->AddComponent<engine::Text>();
-    text->SetRaycastTarget(false);
-    dial->SetTextProgress(text);
+    AddPicture(root->transform(), "Hub", "dial_hub",
+               engine::Rect(D::kCentre.x - 60.0f, D::kCentre.y - 60.0f, 120.0f, 120.0f));
+    dial->SetTextProgress(AddCaption(root->transform(), "Progress", D::kProgress, "0/0"));
     dial->SetPointerSpeed(MiniGameContent::kDialPointerSpeed);
     return dial;
 }
@@ -219,10 +309,42 @@ Ref<SortGameLevel> BuildSortGameTemplate() {
 }
 
 Ref<ScaleMiniGameEvent> BuildScaleEventTemplate() {
+    namespace D = MiniGameContent::Dial;
     const Ref<SceneObject> root = SceneObject::CreateTemplate("Scale Event");
-    engine::Transform& canvas = AddOverlayCanvas(*root);
+    engine::Transform& column = AddOverlayCanvas(*root, true);
     const Ref<ScaleMiniGameEvent> event = root->AddComponent<ScaleMiniGameEvent>();
-    AddEventPanels(*root, *event, &canvas);
+
+    // The trigger: a button over the broken scale; hints point at the scale itself.
+    const Ref<SceneObject> trigger = SceneObject::Create("Trigger", column);
+    AddRect(*trigger, Vector2(D::kTrigger.x, D::kTrigger.y), Vector2(D::kTrigger.width, D::kTrigger.height));
+    const Ref<engine::Image> triggerImage = trigger->AddComponent<engine::Image>();
+    triggerImage->SetSprite(PlaceholderSprite("repair"));
+    const Ref<engine::Button> button = trigger->AddComponent<engine::Button>();
+    button->SetTargetGraphic(triggerImage);
+    engine::PersistentCall open;
+    open.target = Ref<engine::Object>(event);
+    open.methodName = "OpenMiniGame";
+    open.mode = engine::PersistentArgumentMode::None;
+    button->onClick().AddPersistentCall(std::move(open));
+    event->SetTriggerUI(AddFadingPanel(*trigger, true));
+    const Ref<SceneObject> point = SceneObject::Create("Trigger Point", root->transform());
+    point->transform().SetPosition(CheckoutStationLayout::kScale);
+    event->SetClickablePosition(Ref<engine::Transform>(point->transform()));
+
+    // The puzzle's screen: a backdrop that keeps the taps from the day below, and the dial on it.
+    // It stays inactive until opened, so the dial neither turns nor counts taps before.
+    const Ref<SceneObject> panel = SceneObject::Create("Mini Game Panel", column);
+    FillParent(*panel);
+    const Ref<engine::Image> backdrop = panel->AddComponent<engine::Image>();
+    backdrop->SetColor(D::kBackdropColour);
+    backdrop->SetRaycastTarget(false);
+    event->SetMiniGameUIParent(AddFadingPanel(*panel, false));
+    event->SetGameplayUIParent(Ref<engine::Transform>(panel->transform()));
+    panel->SetActive(false);
+    const Ref<SceneObject> done = SceneObject::Create("Done Panel", column);
+    FillParent(*done);
+    event->SetDoneUI(done->AddComponent<UIBase>());
+
     event->ListPuzzleTemplates().push_back(BuildRepairScalePuzzleTemplate());
     event->ListEzPuzzleTemplates().push_back(BuildRepairScalePuzzleTemplate());
     return event;

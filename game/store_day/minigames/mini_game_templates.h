@@ -3,6 +3,9 @@
 // repair dial, the wiring puzzle (a layout of terminals by row), the sort board, the events hosting
 // them and the fire event with its fire.
 
+#include "engine/math/color.h"
+#include "engine/math/rect.h"
+#include "engine/math/vector2.h"
 #include "engine/math/vector3.h"
 #include "engine/scene/ref.h"
 
@@ -29,6 +32,28 @@ namespace MiniGameContent {
 
 // Degrees per second: a full swing across the 12-arc dial in under two seconds.
 inline constexpr float kDialPointerSpeed = 70.0f;
+// The screens' portrait layout, which the window's height holds in a centred column.
+inline const engine::Vector2 kLayoutSize{1080.0f, 1920.0f};
+
+// The repair dial's screen, in the layout's units from its lower-left.
+namespace Dial {
+inline const engine::Rect kCard{90.0f, 520.0f, 900.0f, 1000.0f};
+inline const engine::Rect kTitle{110.0f, 1390.0f, 860.0f, 90.0f};
+inline const engine::Vector2 kCentre{540.0f, 760.0f};
+inline const engine::Rect kProgress{340.0f, 560.0f, 400.0f, 120.0f};
+inline constexpr float kArcDegrees = 10.0f;
+// The middle of an arc's picture from the dial's centre, and the picture's size.
+inline constexpr float kArcRadius = 380.0f;
+inline const engine::Vector2 kArcSize{62.0f, 220.0f};
+inline const engine::Vector2 kNeedleSize{20.0f, 520.0f};
+// Over the scale (world (-1, 1.5) at 192 layout units a world unit from the gameplay area's centre).
+inline const engine::Rect kTrigger{228.0f, 1330.0f, 240.0f, 120.0f};
+inline const engine::Color kSafeColour{0.2f, 0.8f, 0.3f, 1.0f};
+inline const engine::Color kDangerColour{0.9f, 0.2f, 0.2f, 1.0f};
+inline const engine::Color kNeedleColour{0.15f, 0.15f, 0.2f, 1.0f};
+inline const engine::Color kBackdropColour{0.08f, 0.1f, 0.14f, 0.75f};
+} // namespace Dial
+
 // Side of a wiring cell in canvas units.
 inline constexpr float kWiringCellSize = 100.0f;
 

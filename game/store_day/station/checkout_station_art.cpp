@@ -1,6 +1,7 @@
 #include "game/store_day/station/checkout_station_art.h"
 
 #include "engine/assets/asset_store.h"
+#include "engine/assets/picture_file.h"
 #include "engine/assets/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene_object.h"
@@ -16,6 +17,7 @@
 #include "game/store_day/station/item_receiver_scale.h"
 #include "game/store_day/station/item_receiver_trash_can.h"
 
+#include <filesystem>
 #include <string>
 
 namespace Velmont::Stockvale {
@@ -66,6 +68,15 @@ void AddBagArt(const engine::Ref<DraggableBag>& bag, const char* sprite) {
 
 void AddPlaceholderArt(engine::Transform& parent, const std::string& picture, const Vector2& size, int order) {
     AddArt(parent, "sprites/art/" + picture + ".png", Vector3(), size, order);
+}
+
+engine::Ref<engine::Sprite> PlaceholderSprite(const std::string& name) {
+    engine::AssetStore& store = engine::AssetStore::Main();
+    const std::string key = "sprites/art/" + name + ".png";
+    std::error_code error;
+    if (!engine::HasPngDecoder() || !std::filesystem::is_regular_file(store.ContentRoot() / key, error))
+        return {};
+    return store.Load<engine::Sprite>(key);
 }
 
 void AddCustomerArt(const engine::Ref<Customer>& customer) {

@@ -11,8 +11,9 @@
 #include <string>
 
 namespace engine {
+class Sprite;
 class Transform;
-}
+} // namespace engine
 
 namespace Velmont::Stockvale {
 
@@ -24,5 +25,8 @@ void AddCustomerArt(const engine::Ref<Customer>& customer);
 // The placeholder picture "sprites/art/<picture>.png" on an "Art" child of `parent`, `size` units
 // large, at the sorting order given (nothing, with the store's log line, when it cannot be loaded).
 void AddPlaceholderArt(engine::Transform& parent, const std::string& picture, const engine::Vector2& size, int order);
+// The placeholder picture "sprites/art/<name>.png" of the content; unset when the content has none
+// (a test's own content) or PNG pictures cannot be decoded, so layouts build the same without it.
+engine::Ref<engine::Sprite> PlaceholderSprite(const std::string& name);
 
 } // namespace Velmont::Stockvale
