@@ -7,7 +7,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/serial/record_json.h"
 #include "game/core/common/customer_needs.h"
-#include "game/core/config/config_test_fixture.h"
+#include "game/core/manager/game_manager_rules_fixture.h"
 #include "game/core/save/player_data_utils.h"
 
 #include <gtest/gtest.h>
@@ -29,18 +29,10 @@
 namespace Velmont::Stockvale {
 namespace {
 
-// 2024-01-15 12:00:00, local = UTC.
-constexpr std::int64_t kNowTicks = 638'409'168'000'000'000;
-
-// The engine generator's next raw draw becomes `raw` (with s0 = 0 a step gives s3 ^ (s3 >> 19)).
-void SetNextRawDraw(std::uint32_t raw) {
-    engine::Random::SetState({0u, 0x9E3779B9u, 0x7F4A7C15u, raw ^ (raw >> 19)});
-}
-
-// A raw draw whose Value() is k / (2^23 - 1).
-constexpr std::uint32_t ValueStep(std::uint32_t k) {
-    return k << 9;
-}
+using testing::GameManagerRulesTest;
+using testing::SetNextRawDraw;
+using testing::ValueStep;
+constexpr std::int64_t kNowTicks = testing::kRulesNowTicks;
 
 class FakeCustomer : public GameManager::ICustomer {
 public:
@@ -79,33 +71,13 @@ public:
     float scanDelay = 0.0f;
 };
 
-class GameManagerDemandTest : public Velmont::testing::ConfigAssetTest {
+class GameManagerDemandTest : public GameManagerRulesTest {
 protected:
     void SetUp() override {
-        ConfigAssetTest::SetUp();
-        _zone = std::make_unique<engine::ScopedTimeZoneForTesting>("UTC0");
-        engine::Clock::SetForTesting(kNowTicks);
-        _settings = engine::Object::New<GameSettings>();
-        _catalogue = engine::Object::New<GoodsItemAssetDatabase>();
+        GameManagerRulesTest::SetUp();
         _levels = engine::Object::New<GameLevelConfigDatabase>();
-        _settings->SetItemRenderDatabase(engine::Ref<GoodsItemAssetDatabase>(_catalogue.get()));
         _settings->SetGameLevelConfigDatabase(engine::Ref<GameLevelConfigDatabase>(_levels.get()));
-        _manager = engine::SceneObject::Create("Manager")->AddComponent<GameManager>();
-        _manager->SetGameSettingsAsset(engine::Ref<GameSettings>(_settings.get()));
-        Record() = PlayerData();
     }
-
-    void TearDown() override {
-        ConfigAssetTest::TearDown();
-        _zone.reset();
-    }
-
-    static PlayerData& Record() { return GameManager::GlobalPlayerData(); }
-
-    void OverlaySettings(const std::string& json) {
-        engine::ReadRecordJsonOverlay(engine::TypeRegistry::Global().Get<GameSettings>(), _settings.get(), json);
-    }
-    void RemoveSettings() { _manager->SetGameSettingsAsset(engine::Ref<GameSettings>()); }
 
     GoodsItem AddRow(const std::string& type, std::int32_t quality, std::int32_t rank, bool priceTag = true) {
         GoodsItemAssetDatabase::GoodsItemInfo row;
@@ -130,21 +102,7 @@ protected:
         return goods;
     }
 
-    static void SetFinalLevel(std::int32_t level) {
-        Record().SetTutorialLevel(0);
-        Record().SetCurrentPlayerLevel(level);
-    }
-    static double Coins() {
-        return PlayerDataUtils::GetResourceAsDouble(&Record(), PlayerDataResources::Coin).value_or(-1.0);
-    }
-
-    std::unique_ptr<GameSettings> _settings;
-    std::unique_ptr<GoodsItemAssetDatabase> _catalogue;
     std::unique_ptr<GameLevelConfigDatabase> _levels;
-    engine::Ref<GameManager> _manager;
-
-private:
-    std::unique_ptr<engine::ScopedTimeZoneForTesting> _zone;
 };
 
 // ---- Assortment and item counts --------------------------------------------------------------------

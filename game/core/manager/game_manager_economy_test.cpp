@@ -7,7 +7,7 @@
 #include "engine/reflect/type_registry.h"
 #include "engine/scene/scene_object.h"
 #include "engine/serial/record_json.h"
-#include "game/core/config/config_test_fixture.h"
+#include "game/core/manager/game_manager_rules_fixture.h"
 #include "game/core/manager/game_manager_test_fixture.h"
 #include "game/core/save/player_data_utils.h"
 
@@ -29,50 +29,17 @@ namespace {
 
 using GoodsItemInfo = GoodsItemAssetDatabase::GoodsItemInfo;
 
-// 2024-01-15 12:00:00, local = UTC.
-constexpr std::int64_t kNowTicks = 638'409'168'000'000'000;
+using testing::GameManagerRulesTest;
+using testing::SetNextRawDraw;
+using testing::ValueStep;
+constexpr std::int64_t kNowTicks = testing::kRulesNowTicks;
 
-// The engine generator's next raw draw becomes `raw`: with s0 = 0 an xorshift128 step gives
-// s3 ^ (s3 >> 19), and s3 = raw ^ (raw >> 19) inverts that.
-void SetNextRawDraw(std::uint32_t raw) {
-    engine::Random::SetState({0u, 0x9E3779B9u, 0x7F4A7C15u, raw ^ (raw >> 19)});
-}
-
-// A raw draw whose Value() is k / (2^23 - 1).
-constexpr std::uint32_t ValueStep(std::uint32_t k) {
-    return k << 9;
-}
-
-class GameManagerEconomyTest : public Velmont::testing::ConfigAssetTest {
+class GameManagerEconomyTest : public GameManagerRulesTest {
 protected:
-    void SetUp() override {
-        ConfigAssetTest::SetUp();
-        _zone = std::make_unique<engine::ScopedTimeZoneForTesting>("UTC0");
-        engine::Clock::SetForTesting(kNowTicks);
-        _settings = engine::Object::New<GameSettings>();
-        _catalogue = engine::Object::New<GoodsItemAssetDatabase>();
-        _settings->SetItemRenderDatabase(engine::Ref<GoodsItemAssetDatabase>(_catalogue.get()));
-        _manager = engine::SceneObject::Create("Manager")->AddComponent<GameManager>();
-        _manager->SetGameSettingsAsset(engine::Ref<GameSettings>(_settings.get()));
-        // Whatever the manager's start-up laid over the record, each test starts from a new one.
-        Record() = PlayerData();
-    }
-
-    void TearDown() override {
-        ConfigAssetTest::TearDown();
-        _zone.reset();
-    }
-
-    static PlayerData& Record() { return GameManager::GlobalPlayerData(); }
-
-    void OverlaySettings(const std::string& json) {
-        engine::ReadRecordJsonOverlay(engine::TypeRegistry::Global().Get<GameSettings>(), _settings.get(), json);
-    }
     void OverlayCatalogue(const std::string& json) {
         engine::ReadRecordJsonOverlay(engine::TypeRegistry::Global().Get<GoodsItemAssetDatabase>(), _catalogue.get(),
                                       json);
     }
-    void RemoveSettings() { _manager->SetGameSettingsAsset(engine::Ref<GameSettings>()); }
     void RemoveCatalogue() { _settings->SetItemRenderDatabase(engine::Ref<GoodsItemAssetDatabase>()); }
 
     GoodsItem AddRow(const std::string& type, std::int32_t quality, std::int32_t rank, std::int32_t unlockLevel = 0) {
@@ -88,20 +55,6 @@ protected:
     static void SetCoins(double coins) {
         PlayerDataUtils::SetResourceOrCreate(&Record(), PlayerDataResources::Coin, coins);
     }
-    static double Coins() {
-        return PlayerDataUtils::GetResourceAsDouble(&Record(), PlayerDataResources::Coin).value_or(-1.0);
-    }
-    static void SetFinalLevel(std::int32_t level) {
-        Record().SetTutorialLevel(0);
-        Record().SetCurrentPlayerLevel(level);
-    }
-
-    std::unique_ptr<GameSettings> _settings;
-    std::unique_ptr<GoodsItemAssetDatabase> _catalogue;
-    engine::Ref<GameManager> _manager;
-
-private:
-    std::unique_ptr<engine::ScopedTimeZoneForTesting> _zone;
 };
 
 // ---- Prices ----------------------------------------------------------------------------------------
