@@ -19,6 +19,7 @@
 #include "engine/input/screen.h"
 #include "engine/reflect/type_registry.h"
 #include "engine/render/camera.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/runtime/time.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/scene/scene.h"
@@ -43,8 +44,13 @@
 #include "game/screens/tutorials/tutorial_ui_manager.h"
 #include "game/store_day/customers/customer.h"
 #include "game/store_day/drag/item_mover.h"
+#include "game/store_day/events/game_level_event.h"
 #include "game/store_day/items/draggable_goods.h"
 #include "game/store_day/level/game_level.h"
+#include "game/store_day/minigames/mini_game_templates.h"
+#include "game/store_day/minigames/sort_game.h"
+#include "game/store_day/minigames/standalone_mini_game_event.h"
+#include "game/store_day/minigames/ui_electronic_puzzle.h"
 #include "game/store_day/station/checkout_station.h"
 
 #include <gtest/gtest.h>
@@ -59,6 +65,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #ifndef TILLSTORM_SCREENSHOT_FOLDER
 #error "TILLSTORM_SCREENSHOT_FOLDER must name the build folder's screenshot folder for these tests"
@@ -132,11 +139,13 @@ protected:
         WorldFixture::TearDown();
     }
 
-    // Saved progress at that tutorial level, with those coins.
-    void WriteSave(int tutorialLevel, int coins) {
+    // Saved progress at that tutorial level and player level after it (the next day is their sum
+    // + 1), with those coins, in the settings' save file of the data folder.
+    void WriteSave(int tutorialLevel, int coins, int playerLevel = 0) {
         engine::CreateDirectories(dataFolder() / "data");
-        engine::WriteWholeFileAtomic(dataFolder() / "data" / "TillstormSave",
+        engine::WriteWholeFileAtomic(dataFolder() / "data" / std::string(GameSettings::kDefaultSaveFileName),
                                      R"({"_playerDataVersion": 2, "_tutorialLevel": )" + std::to_string(tutorialLevel) +
+                                         R"(, "_currentPlayerLevel": )" + std::to_string(playerLevel) +
                                          R"(, "_listBasicResource": [{"_key": 1, "_value": )" + std::to_string(coins) +
                                          "}]}");
     }
@@ -185,6 +194,21 @@ protected:
         Step(kDt);
     }
     void ClickWidget(const engine::Component& widget) { Click(WindowRectOf(widget).centre()); }
+    // A press, moves through the points and a release, a frame each (and a few over the last point).
+    void MouseDrag(const std::vector<Pixel>& points, int settleFrames = 0) {
+        MouseMove(points.front());
+        Step(kDt);
+        MouseDown(points.front());
+        Step(kDt);
+        for (std::size_t i = 1; i < points.size(); ++i) {
+            MouseMove(points[i]);
+            Step(kDt);
+        }
+        for (int i = 0; i < settleFrames; ++i)
+            Step(kDt);
+        MouseUp(points.back());
+        Step(kDt);
+    }
 
     // Goods stacked on the belt: the press takes the one on top, which is as good as the one the
     // player looked at when both need the same move.
@@ -548,6 +572,129 @@ TEST_F(TillstormDesktopPlayTest, TheMainMenuLeadsIntoTheInventoryAndADayBackToTh
     ASSERT_TRUE(home->sceneObject().ActiveInHierarchy()) << "after the training days the way home is open";
     ClickWidget(*home->GetComponent<engine::Button>());
     ASSERT_NO_FATAL_FAILURE(WaitForScene(GameManager::kMainMenuScene));
+}
+
+TEST_F(TillstormDesktopPlayTest, TheWiringAndSortMiniGamesPlayByMouseOnTheFifteenthDay) {
+    // Saved after the fourteenth day: the game opens on the main menu, and play starts day 15.
+    WriteSave(5, 1000, 9);
+    StartGame();
+    ASSERT_NO_FATAL_FAILURE(WaitForScene(GameManager::kMainMenuScene));
+    Run(1.0, kDt);
+    const Ref<MainMenuUI> menu = FindInActiveScene<MainMenuUI>();
+    ASSERT_TRUE(menu);
+    if (IsShown(*menu->TutorialUI())) // the first visit's walkthrough, not this test's concern
+        menu->TutorialUI()->SetIsShown(false);
+    const engine::Transform* play = menu->transform().Find("Play");
+    ASSERT_NE(play, nullptr);
+    ClickWidget(*play->GetComponent<engine::Button>());
+    ASSERT_NO_FATAL_FAILURE(OpenDay());
+    ASSERT_EQ(_level->CurrentGameLevel(), 15);
+    ASSERT_NO_FATAL_FAILURE(WaitForTheDayToStart());
+
+    // The broken machine: the repair button over the machine, clicked where the camera shows it.
+    if (GameLevelEvent::Instance())
+        engine::Object::Destroy(GameLevelEvent::Instance()->sceneObject());
+    Step(kDt);
+    _level->SpawnRandomEvent(BuildBrokenMachineEventTemplate());
+    Step(kDt);
+    const Ref<BrokenMachineMiniGameEvent> machineEvent = GameLevelEvent::Instance().As<BrokenMachineMiniGameEvent>();
+    ASSERT_TRUE(machineEvent && machineEvent->Receiver() && machineEvent->ClickablePosition());
+    const Pixel repair = WorldToWindow(machineEvent->ClickablePosition()->position());
+    ASSERT_TRUE(InWindow(repair));
+    const engine::PictureData broken = Shoot("broken_machine");
+    EXPECT_EQ(At(broken, repair), (Rgb{255, 200, 60})) << "the repair button's picture over the machine";
+    Click(repair);
+    ASSERT_TRUE(machineEvent->Started()) << "the click on the repair button opened the wiring";
+    Run(0.5, kDt);
+    UIElectronicPuzzle& puzzle = *machineEvent->CurrentGame();
+    const auto cell = [&puzzle](int row, int column) -> const UIElectronicCell& {
+        return *puzzle.uiElectronicCells[static_cast<std::size_t>(row * puzzle.columns + column)];
+    };
+    const auto cellPixel = [&cell](int row, int column) { return WindowRectOf(cell(row, column)).centre(); };
+    const engine::Transform* redLamp = puzzle.transform().Find("Lamp R");
+    ASSERT_NE(redLamp, nullptr);
+    const Pixel lamp = WindowRectOf(*redLamp->GetComponent<engine::RectTransform>()).centre();
+
+    const engine::PictureData grid = Shoot("wiring_grid");
+    EXPECT_GT(EdgeContrast(grid, WindowRectOf(puzzle)), 0.9) << "the grid is drawn on its rect";
+    const Rgb redTerminal = At(grid, cellPixel(0, 0));
+    EXPECT_GT(redTerminal.r, 180) << "the red terminal";
+    EXPECT_LT(redTerminal.g, 100);
+    const Rgb wireCell = At(grid, cellPixel(1, 0));
+    const Rgb unlit = At(grid, lamp);
+
+    // The red circuit by mouse: the wire shows in red through the cells, and the red lamp lights.
+    MouseDrag({cellPixel(0, 0), cellPixel(1, 0), cellPixel(2, 0), cellPixel(3, 0), cellPixel(4, 0)});
+    const engine::PictureData wired = Shoot("wiring_red_done");
+    EXPECT_NE(At(wired, cellPixel(1, 0)), wireCell) << "the wire through the cell";
+    EXPECT_GT(At(wired, cellPixel(1, 0)).r, 180);
+    EXPECT_NE(At(wired, lamp), unlit) << "the red lamp is lit";
+    EXPECT_GT(At(wired, lamp).r, 180);
+    MouseDrag({cellPixel(0, 4), cellPixel(1, 4), cellPixel(2, 4), cellPixel(3, 4), cellPixel(4, 4)});
+    MouseDrag({cellPixel(1, 2), cellPixel(2, 2), cellPixel(2, 3), cellPixel(3, 3)});
+    MouseDrag({cellPixel(3, 1), cellPixel(4, 1), cellPixel(4, 2)});
+    ASSERT_TRUE(puzzle.CheckGameComplete()) << "the wiring solved by mouse";
+    Step(kDt);
+    EXPECT_FALSE(machineEvent->Receiver()->IsBroken());
+    const engine::PictureData repaired = Shoot("wiring_repaired");
+    const engine::Transform* tick = machineEvent->DoneUI()->transform().Find("Tick");
+    ASSERT_NE(tick, nullptr);
+    const PixelRect tickRect = WindowRectOf(*tick->GetComponent<engine::RectTransform>());
+    const Rgb ticked = At(repaired, {(3 * tickRect.left + tickRect.right) / 4, (tickRect.top + tickRect.bottom) / 2});
+    EXPECT_TRUE(ticked.g > 180 && ticked.r < 160) << "the done state's green tick";
+    ASSERT_NO_FATAL_FAILURE(WaitFor([] { return !GameLevelEvent::Instance(); }, 5.0, "the event's end"));
+
+    // The sort board: the HUD's button to the sort area, then the board a second after the camera.
+    _level->SpawnRandomEvent(BuildSortEventTemplate(L::kSortArea));
+    Step(kDt);
+    const Ref<SortMiniGameEvent> sortEvent = GameLevelEvent::Instance().As<SortMiniGameEvent>();
+    ASSERT_TRUE(sortEvent && sortEvent->CurrentGame());
+    ClickWidget(*_hud->ButtonToSortArea());
+    EXPECT_FALSE(_level->IsInPlayArea());
+    const Ref<engine::Camera> camera = engine::Camera::main();
+    ASSERT_NO_FATAL_FAILURE(WaitFor(
+        [&camera] {
+            const Vector3 at = camera->transform().position();
+            return std::fabs(at.x - L::kSortArea.x) < 0.05f && std::fabs(at.y - L::kSortArea.y) < 0.05f;
+        },
+        10.0, "the camera at the sort area"));
+    ASSERT_NO_FATAL_FAILURE(
+        WaitFor([&sortEvent] { return sortEvent->MiniGameUIParent()->IsShown(); }, 3.0, "the board to open"));
+    SortGameLevel& board = *sortEvent->CurrentGame();
+    const Ref<ItemReceiver_SortItemSlot> from = board.ListSlots()[0]->ListSlots()[1];
+    const Ref<ItemReceiver_SortItemSlot> free = board.ListTemporarySlots()[0]->ListSlots()[0];
+    const Ref<Draggable_SortItem> milk = from->StoringItem();
+    ASSERT_TRUE(milk && milk->ItemSpriteRenderer() && !free->StoringItem());
+    const Pixel onMilk = WorldToWindow(milk->ItemSpriteRenderer()->bounds().center);
+    const Pixel freeSlot = WorldToWindow(free->transform().position());
+    const engine::PictureData sortShot = Shoot("sort_board");
+    EXPECT_FALSE(IsClear(At(sortShot, WorldToWindow(board.transform().position())))) << "the board";
+    EXPECT_EQ(At(sortShot, onMilk), (Rgb{245, 245, 250})) << "the milk's catalogue picture";
+    const Rgb emptySlot = At(sortShot, freeSlot);
+
+    MouseDrag({WorldToWindow(milk->transform().position()), freeSlot}, 3);
+    EXPECT_EQ(free->StoringItem(), milk) << "the milk dragged by mouse onto the free slot";
+    EXPECT_FALSE(from->StoringItem().IsSet());
+    const engine::PictureData moved = Shoot("sort_milk_moved");
+    EXPECT_NE(At(moved, freeSlot), emptySlot) << "the milk drawn on its new slot";
+
+    // Sorted by mouse: the bread up, the milk down; the done state, then back to the counter.
+    const Ref<ItemReceiver_SortItemSlot> middle = board.ListSlots()[1]->ListSlots()[1];
+    MouseDrag(
+        {WorldToWindow(middle->StoringItem()->transform().position()), WorldToWindow(from->transform().position())}, 3);
+    MouseDrag({WorldToWindow(milk->transform().position()), WorldToWindow(middle->transform().position())}, 3);
+    ASSERT_TRUE(board.IsCompleted()) << "the board sorted by mouse";
+    ASSERT_NO_FATAL_FAILURE(
+        WaitFor([&sortEvent] { return sortEvent->DoneUI()->IsShown(); }, 2.0, "the sort's done state"));
+    const engine::PictureData sorted = Shoot("sort_done");
+    const engine::Transform* sortTick = sortEvent->DoneUI()->transform().Find("Tick");
+    ASSERT_NE(sortTick, nullptr);
+    const PixelRect sortTickRect = WindowRectOf(*sortTick->GetComponent<engine::RectTransform>());
+    const Rgb sortTicked =
+        At(sorted, {(3 * sortTickRect.left + sortTickRect.right) / 4, (sortTickRect.top + sortTickRect.bottom) / 2});
+    EXPECT_TRUE(sortTicked.g > 180 && sortTicked.r < 160) << "the done state's green tick";
+    ASSERT_NO_FATAL_FAILURE(WaitFor([this] { return !GameLevelEvent::Instance() && _level->IsInPlayArea(); }, 5.0,
+                                    "the camera back at the counter"));
 }
 
 } // namespace

@@ -184,6 +184,44 @@ def dial_needle():
     return "dial_needle", p
 
 
+CLEAR = (0, 0, 0, 0)
+WHITE = (255, 255, 255, 255)
+
+
+def wire(direction):
+    # A white wire from the cell's middle to one side (tinted by the path's colour), over a white joint.
+    p = Picture(64, 64)
+    x0, y0, x1, y1 = {"left": (0, 23, 41, 41), "right": (23, 23, 64, 41),
+                      "up": (23, 0, 41, 41), "down": (23, 23, 41, 64)}[direction]
+    p.rect(x0, y0, x1, y1, WHITE, width=2)
+    return "wire_" + direction, p
+
+
+def ring(name, size, width, colour):
+    p = Picture(size, size)
+    c = size / 2
+    p.ellipse(c, c, c - 1, c - 1, CLEAR, outline=OUTLINE, width=width + 4)
+    p.ellipse(c, c, c - 3, c - 3, CLEAR, outline=colour, width=width)
+    return name, p
+
+
+def frame(name, size, colour, width):
+    # A coloured band inside a dark edge, clear within.
+    p = Picture(size, size)
+    p.rect(0, 0, size, size, CLEAR, outline=OUTLINE, width=width + 2)
+    p.rect(2, 2, size - 2, size - 2, CLEAR, outline=colour, width=width)
+    return name, p
+
+
+def lamp(name, fill, text):
+    p = Picture(96, 96)
+    p.ellipse(48, 48, 44, 44, fill)
+    p.ellipse(36, 34, 10, 8, (255, 255, 255, 200), outline=(255, 255, 255, 200))
+    if text:
+        p.label(text, 62, 3)
+    return name, p
+
+
 def hand():
     p = Picture(96, 96)
     p.rect(30, 6, 52, 60, (250, 220, 190, 255))
@@ -289,6 +327,22 @@ def main():
         dial_needle(),
         box("dial_hub", 96, 96, (90, 95, 110, 255), "TAP", 3, "ellipse"),
         box("repair", 192, 96, (255, 200, 60, 255), "REPAIR", 3),
+        box("wire_board", 256, 256, (60, 66, 80, 255), ""),
+        box("wire_cell", 64, 64, (215, 220, 228, 255), ""),
+        box("wire_terminal", 64, 64, WHITE, "", shape="ellipse"),
+        wire("left"),
+        wire("up"),
+        wire("right"),
+        wire("down"),
+        box("wire_node", 24, 24, WHITE, "", shape="ellipse"),
+        ring("wire_done", 64, 5, WHITE),
+        frame("wire_hover", 64, (255, 230, 80, 255), 5),
+        lamp("lamp_off", (110, 112, 122, 255), "OFF"),
+        lamp("lamp_on", WHITE, "ON"),
+        box("sort_board", 256, 320, (225, 205, 170, 255), ""),
+        box("sort_shelf", 384, 32, (150, 100, 60, 255), ""),
+        frame("sort_slot", 96, (90, 70, 50, 255), 4),
+        box("sort", 192, 96, (255, 200, 60, 255), "SORT", 3),
         fire(),
         extinguisher(),
     ]

@@ -137,6 +137,9 @@ Ref<Object> InstantiateBlock(ControlBlock* original, const Placement& placement)
     CloneMap map(registry);
     std::vector<ComponentPair> pairs;
     std::unique_ptr<SceneObject> root = CloneTree(*source, map, pairs);
+    // Each node was copied before it had its parent: its rect is placed in its parent's rect now,
+    // whatever the mode (a rect under a sized, unstretched parent is where the template had it).
+    RelayoutTree(root->transform());
     CopyFields(pairs, map);
     root->SetName(source->name() + "(Clone)");
 

@@ -203,6 +203,27 @@ TEST_F(InstantiateTest, RectsOfAUiTemplateLayOutInsideTheirNewParent) {
     EXPECT_TRUE(clonedPanel.GetChild(0).position() == Vector3(-170.0f, -70.0f, 0.0f));
 }
 
+TEST_F(InstantiateTest, RectsUnderASizedRectOfTheTemplateKeepTheirPlaceInAClone) {
+    // A 200 x 100 area centred on the template's origin with a button 20 px in from its lower-left:
+    // the clone, instantiated with no parent or at a point, has the button where the template has it.
+    Ref<SceneObject> root = SceneObject::CreateTemplate("Root");
+    Ref<SceneObject> area = SceneObject::Create("Area", root->transform());
+    area->AddComponent<RectTransform>()->SetSizeDelta(Vector2(200.0f, 100.0f));
+    Ref<RectTransform> button = SceneObject::Create("Button", area->transform())->AddComponent<RectTransform>();
+    button->SetAnchorMin(Vector2::zero);
+    button->SetAnchorMax(Vector2::zero);
+    button->SetPivot(Vector2::zero);
+    button->SetSizeDelta(Vector2(40.0f, 20.0f));
+    button->SetAnchoredPosition(Vector2(20.0f, 20.0f));
+    ASSERT_TRUE(button->position() == Vector3(-80.0f, -30.0f, 0.0f));
+
+    Transform& plain = Instantiate(root)->transform().GetChild(0).GetChild(0);
+    EXPECT_TRUE(plain.position() == Vector3(-80.0f, -30.0f, 0.0f)) << plain.position().x;
+    Transform& moved =
+        Instantiate(root, Vector3(5.0f, 0.0f, 0.0f), Quaternion::identity)->transform().GetChild(0).GetChild(0);
+    EXPECT_TRUE(moved.position() == Vector3(-75.0f, -30.0f, 0.0f)) << moved.position().x;
+}
+
 TEST_F(InstantiateTest, ANullOriginalIsAnArgumentError) {
     EXPECT_THROW(Instantiate(Ref<SceneObject>()), ArgumentError);
     Ref<SceneObject> gone = SceneObject::Create();

@@ -15,6 +15,7 @@
 #include "game/store_day/level/level_test_fixture.h"
 #include "game/store_day/level/store_day_level.h"
 #include "game/store_day/minigames/mini_game_templates.h"
+#include "game/store_day/minigames/mini_game_test_fixture.h"
 #include "game/store_day/minigames/sort_game.h"
 #include "game/store_day/minigames/standalone_mini_game_event.h"
 #include "game/store_day/minigames/ui_electronic_puzzle.h"
@@ -38,93 +39,8 @@ using engine::SceneObject;
 using engine::Vector2;
 using engine::Vector3;
 
-class MiniGameEventsTest : public LevelTest {
-protected:
-    // A running day without customers or timer, and the UI's event system.
-    GameLevel& StartRunningDay(std::int32_t finalLevel = 9) {
-        SetFinalLevel(finalLevel);
-        StartDay();
-        SceneObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
-        GameLevel& level = *_day.level;
-        level.SetCustomersCount(std::nullopt);
-        level.SetTimePerGame(std::nullopt);
-        level.StartGame();
-        Step();
-        return level;
-    }
-
-    template <class T>
-    Ref<T> Live() const {
-        return GameLevelEvent::Instance().As<T>();
-    }
-
-    // Taps with the pointer aimed at a safe arc until the dial is won.
-    void WinDial(UIRepairScalePuzzle& dial) {
-        for (int tap = 0; tap < 10 && !dial.IsGameWon(); ++tap) {
-            for (const Ref<UIArcRadial>& arc : dial.UiArcRadials()) {
-                if (!arc->IsSafeZone())
-                    continue;
-                const float middle = (arc->ArcLeftEdge() + arc->ArcRightEdge()) * 0.5f;
-                dial.Pointer->SetLocalEulerAngles(Vector3(0.0f, 0.0f, middle));
-                break;
-            }
-            Tap(Vector2(1.0f, 1.0f));
-        }
-    }
-
-    static Vector2 CentreOf(const UIElectronicCell& cell) {
-        const Vector3 corner = cell.transform().position();
-        const float half = MiniGameContent::kWiringCellSize * 0.5f;
-        return Vector2(corner.x + half, corner.y + half);
-    }
-    // Drags through the cells at (row, column) of a grid of `columns` columns.
-    void DragPath(UIElectronicPuzzle& puzzle, const std::vector<std::pair<int, int>>& cells) {
-        const auto at = [&](std::pair<int, int> rc) {
-            return CentreOf(*puzzle.uiElectronicCells[static_cast<std::size_t>(rc.first * puzzle.columns + rc.second)]);
-        };
-        Press(at(cells.front()));
-        Step();
-        for (std::size_t k = 1; k < cells.size(); ++k) {
-            Move(at(cells[k]));
-            Step();
-        }
-        Release();
-        Step();
-    }
-    void SolveWiring(UIElectronicPuzzle& puzzle) {
-        DragPath(puzzle, {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}});
-        DragPath(puzzle, {{0, 4}, {1, 4}, {2, 4}, {3, 4}, {4, 4}});
-        DragPath(puzzle, {{1, 2}, {2, 2}, {2, 3}, {3, 3}});
-        DragPath(puzzle, {{3, 1}, {4, 1}, {4, 2}});
-    }
-
-    // Picks the item up, moves it to the world point and puts it down once the contacts settle.
-    void MoveItem(const Ref<DraggableItem>& item, const Vector3& to) {
-        item->OnItemPickUp();
-        item->transform().SetPosition(to);
-        Frames(2);
-        item->OnItemPutDown();
-        Step();
-    }
-    void SolveSortBoard(SortGameLevel& board) {
-        SortGame_SlotCollection& top = *board.ListSlots()[0];
-        SortGame_SlotCollection& middle = *board.ListSlots()[1];
-        SortGame_SlotCollection& spare = *board.ListTemporarySlots()[0];
-        const Ref<Draggable_SortItem> milk = top.ListSlots()[1]->StoringItem();
-        MoveItem(milk, spare.ListSlots()[0]->transform().position());
-        MoveItem(middle.ListSlots()[1]->StoringItem(), top.ListSlots()[1]->transform().position());
-        MoveItem(milk, middle.ListSlots()[1]->transform().position());
-    }
-
-    Ref<MapObject> MapPoint(SupportEvents events, bool inPlayArea, const Vector3& position) {
-        const Ref<SceneObject> object = SceneObject::Create("Map Point");
-        object->transform().SetPosition(position);
-        const Ref<MapObject> point = object->AddComponent<MapObject>();
-        point->SetEvents(events);
-        point->SetIsInPlayArea(inPlayArea);
-        return point;
-    }
-};
+// The shared moves of the mini-games, under this suite's name.
+class MiniGameEventsTest : public MiniGameTest {};
 
 TEST_F(MiniGameEventsTest, TheScaleEventBreaksTheScaleUntilTheDialIsWon) {
     GameLevel& level = StartRunningDay();

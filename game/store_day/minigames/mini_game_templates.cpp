@@ -5,6 +5,7 @@
 #include "engine/math/color.h"
 #include "engine/physics2d/box_collider2d.h"
 #include "engine/physics2d/rigidbody2d.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/scene/scene_event.h"
 #include "engine/scene/scene_object.h"
@@ -19,6 +20,7 @@
 #include "game/core/common/goods_item.h"
 #include "game/core/ui/ui_base.h"
 #include "game/store_day/events/fire_event.h"
+#include "game/store_day/level/store_day_level.h"
 #include "game/store_day/minigames/sort_game.h"
 #include "game/store_day/minigames/standalone_mini_game_event.h"
 #include "game/store_day/minigames/ui_electronic_puzzle.h"
@@ -46,14 +48,6 @@ Ref<engine::RectTransform> AddRect(SceneObject& object, const Vector2& position,
     rect->SetSizeDelta(size);
     rect->SetAnchoredPosition(position);
     return rect;
-}
-
-// A visual that takes no pointer.
-Ref<engine::Image> AddVisual(engine::Transform& parent, const std::string& name) {
-    const Ref<SceneObject> object = SceneObject::Create(name, parent);
-    const Ref<engine::Image> image = object->AddComponent<engine::Image>();
-    image->SetRaycastTarget(false);
-    return image;
 }
 
 void AddTriggerBox(SceneObject& object, float size) {
@@ -104,6 +98,7 @@ void FillParent(SceneObject& object) {
     rect->SetAnchorMin(Vector2::zero);
     rect->SetAnchorMax(Vector2::one);
     rect->SetSizeDelta(Vector2::zero);
+    rect->SetAnchoredPosition(Vector2::zero); // the rect adopted the object's place in its parent
 }
 
 // A rect of `size` centred on `centre` (from the parent's lower-left), turned by `degrees` about
@@ -152,22 +147,72 @@ Ref<UIBase> AddFadingPanel(SceneObject& object, bool shown) {
     return panel;
 }
 
-// The trigger button and the puzzle panel of a mini-game event; the puzzle goes under the panel.
+// A picture filling its parent, `inset` units in from each side.
+Ref<engine::Image> AddInsetPicture(engine::Transform& parent, const std::string& name, const std::string& art,
+                                   float inset = 0.0f) {
+    const Ref<SceneObject> object = SceneObject::Create(name, parent);
+    FillParent(*object);
+    object->GetComponent<engine::RectTransform>()->SetSizeDelta(Vector2(-2.0f * inset, -2.0f * inset));
+    const Ref<engine::Image> image = object->AddComponent<engine::Image>();
+    image->SetRaycastTarget(false);
+    image->SetSprite(PlaceholderSprite(art));
+    return image;
+}
+
+// A button showing `art` whose click opens the event's mini-game.
+Ref<engine::Button> AddOpenButton(SceneObject& object, GameLevelEvent& event, const std::string& art) {
+    const Ref<engine::Image> image = object.AddComponent<engine::Image>();
+    image->SetSprite(PlaceholderSprite(art));
+    const Ref<engine::Button> button = object.AddComponent<engine::Button>();
+    button->SetTargetGraphic(image);
+    engine::PersistentCall open;
+    open.target = Ref<engine::Object>(Ref<GameLevelEvent>(&event));
+    open.methodName = "OpenMiniGame";
+    open.mode = engine::PersistentArgumentMode::None;
+    button->onClick().AddPersistentCall(std::move(open));
+    return button;
+}
+
+// The column's trigger of a mini-game event: a button on `pixels` that opens it.
 template <class Event>
-void AddEventPanels(SceneObject& root, Event& event, engine::Transform* panelParent = nullptr) {
-    // The trigger stands at the machine it belongs to, in the world.
-    const Ref<SceneObject> trigger = SceneObject::Create("Trigger", root.transform());
-    event.SetTriggerUI(trigger->AddComponent<UIBase>());
-    event.SetClickablePosition(Ref<engine::Transform>(trigger->transform()));
-    const Ref<SceneObject> panel =
-        SceneObject::Create("Mini Game Panel", panelParent != nullptr ? *panelParent : root.transform());
-    panel->AddComponent<engine::RectTransform>();
-    event.SetMiniGameUIParent(panel->AddComponent<UIBase>());
+void AddColumnTrigger(engine::Transform& column, Event& event, const engine::Rect& pixels, const std::string& art) {
+    const Ref<SceneObject> trigger = SceneObject::Create("Trigger", column);
+    AddRect(*trigger, Vector2(pixels.x, pixels.y), Vector2(pixels.width, pixels.height));
+    AddOpenButton(*trigger, event, art);
+    event.SetTriggerUI(AddFadingPanel(*trigger, true));
+}
+
+// The world point where the hints show the player to tap for the event.
+void SetTriggerPoint(SceneObject& root, GameLevelEvent& event, const Vector3& position) {
+    const Ref<SceneObject> point = SceneObject::Create("Trigger Point", root.transform());
+    point->transform().SetPosition(position);
+    event.SetClickablePosition(Ref<engine::Transform>(point->transform()));
+}
+
+// The puzzle's screen over the column: a dimming backdrop, shown only while the puzzle is open. It
+// stays inactive until opened, so the puzzle neither runs nor takes the pointer before.
+template <class Event>
+SceneObject& AddPuzzlePanel(engine::Transform& column, Event& event) {
+    const Ref<SceneObject> panel = SceneObject::Create("Mini Game Panel", column);
+    FillParent(*panel);
+    const Ref<engine::Image> backdrop = panel->AddComponent<engine::Image>();
+    backdrop->SetColor(MiniGameContent::Dial::kBackdropColour);
+    backdrop->SetRaycastTarget(false);
+    event.SetMiniGameUIParent(AddFadingPanel(*panel, false));
     event.SetGameplayUIParent(Ref<engine::Transform>(panel->transform()));
-    const Ref<SceneObject> done =
-        SceneObject::Create("Done Panel", panelParent != nullptr ? *panelParent : root.transform());
-    done->AddComponent<engine::RectTransform>();
-    event.SetDoneUI(done->AddComponent<UIBase>());
+    panel->SetActive(false);
+    return *panel;
+}
+
+// The done state over the column: a tick and a caption, shown while the event's game is done.
+void AddDonePanel(engine::Transform& column, GameLevelEvent& event, const std::string& caption) {
+    namespace D = MiniGameContent::Done;
+    const Ref<SceneObject> done = SceneObject::Create("Done Panel", column);
+    FillParent(*done);
+    AddPicture(done->transform(), "Plate", "panel", D::kPlate);
+    AddPicture(done->transform(), "Tick", "icon_check", D::kTick);
+    AddCaption(done->transform(), "Caption", D::kCaption, caption);
+    event.SetDoneUI(AddFadingPanel(*done, false));
 }
 
 } // namespace
@@ -235,12 +280,15 @@ Ref<UIRepairScalePuzzle> BuildRepairScalePuzzleTemplate() {
 }
 
 Ref<UIElectronicPuzzle> BuildElectronicPuzzleTemplate(const std::vector<std::string>& layout) {
+    namespace W = MiniGameContent::Wiring;
     const float cell = MiniGameContent::kWiringCellSize;
     const int rows = static_cast<int>(layout.size());
     const int columns = rows > 0 ? static_cast<int>(layout.front().size()) : 0;
+    const Vector2 gridSize(cell * static_cast<float>(columns), cell * static_cast<float>(rows));
     const Ref<SceneObject> root = SceneObject::CreateTemplate("Electronic Puzzle");
-    AddRect(*root, Vector2::zero, Vector2(cell * static_cast<float>(columns), cell * static_cast<float>(rows)));
-    root->AddComponent<engine::Image>(); // a release anywhere on the grid reaches the puzzle
+    AddRect(*root, Vector2((MiniGameContent::kLayoutSize.x - gridSize.x) * 0.5f, W::kGridTop - gridSize.y), gridSize);
+    // The board under the cells; a release anywhere on the grid reaches the puzzle through it.
+    root->AddComponent<engine::Image>()->SetSprite(PlaceholderSprite("wire_board"));
     const Ref<UIElectronicPuzzle> puzzle = root->AddComponent<UIElectronicPuzzle>();
     puzzle->rows = rows;
     puzzle->columns = columns;
@@ -252,52 +300,90 @@ Ref<UIElectronicPuzzle> BuildElectronicPuzzleTemplate(const std::vector<std::str
                 SceneObject::Create("Cell " + std::to_string(r) + "," + std::to_string(c), root->transform());
             AddRect(*object, Vector2(cell * static_cast<float>(c), cell * static_cast<float>(rows - 1 - r)),
                     Vector2(cell, cell));
-            object->AddComponent<engine::Image>();
+            object->AddComponent<engine::Image>()->SetSprite(PlaceholderSprite("wire_cell"));
             const Ref<UIElectronicCell> wire = object->AddComponent<UIElectronicCell>();
-            wire->hoverVisual = SceneObject::Create("Hover", object->transform());
-            wire->connectedVisual = AddVisual(object->transform(), "Connected");
-            wire->completedVisual = AddVisual(object->transform(), "Completed");
-            for (int d = 0; d < 4; ++d)
-                wire->wireConnectedVisuals[static_cast<std::size_t>(d)] =
-                    AddVisual(object->transform(), "Wire " + std::to_string(d));
+            // Drawn in this order: the wires under the joint, the terminal over both, then the marks.
+            static const char* const kWireArt[4] = {"wire_left", "wire_up", "wire_right", "wire_down"};
+            for (std::size_t d = 0; d < 4; ++d)
+                wire->wireConnectedVisuals[d] =
+                    AddInsetPicture(object->transform(), "Wire " + std::to_string(d), kWireArt[d]);
+            wire->connectedVisual = AddInsetPicture(object->transform(), "Connected", "wire_node", W::kJointInset);
             const char mark = layout[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
             const auto colour = TerminalColours().find(mark);
             if (colour != TerminalColours().end()) {
                 wire->electronicCellType = ElectronicCellType::Circuit;
                 wire->circuitColorID = colour->second;
+                AddInsetPicture(object->transform(), "Terminal", "wire_terminal", W::kTerminalInset)
+                    ->SetColor(colour->second);
                 used[mark] = true;
             }
+            wire->completedVisual = AddInsetPicture(object->transform(), "Completed", "wire_done");
+            wire->hoverVisual =
+                Ref<SceneObject>(&AddInsetPicture(object->transform(), "Hover", "wire_hover")->sceneObject());
             puzzle->uiElectronicCells.push_back(wire);
         }
     }
+    // A lamp per colour in a row above the grid: dim until its circuit is finished, when the lit
+    // picture in its colour shows.
+    float lampX = gridSize.x * 0.5f - W::kLampSpacing * 0.5f * (static_cast<float>(used.size()) - 1.0f);
     for (const auto& [mark, _] : used) {
-        const Ref<SceneObject> lamp = SceneObject::Create(std::string("Lamp ") + mark, root->transform());
-        lamp->AddComponent<UIElectronicLight>()->SetCircuitColorID(TerminalColours().at(mark));
+        const engine::Color& colour = TerminalColours().at(mark);
+        const Ref<engine::Image> off =
+            AddPicture(root->transform(), std::string("Lamp ") + mark, "lamp_off",
+                       engine::Rect(lampX - W::kLampSize * 0.5f, gridSize.y + W::kLampGap, W::kLampSize, W::kLampSize));
+        SceneObject& lamp = off->sceneObject();
+        const Ref<engine::Image> lit = AddInsetPicture(lamp.transform(), "Lit", "lamp_on");
+        lit->SetColor(colour);
+        lit->sceneObject().SetActive(false);
+        const Ref<UIElectronicLight> light = lamp.AddComponent<UIElectronicLight>();
+        light->SetCircuitColorID(colour);
+        engine::PersistentCall show;
+        show.target = Ref<engine::Object>(Ref<SceneObject>(&lit->sceneObject()));
+        show.methodName = "SetActive";
+        show.mode = engine::PersistentArgumentMode::Dynamic;
+        light->OnStateOn().OnEvent.AddPersistentCall(std::move(show));
+        lampX += W::kLampSpacing;
     }
     return puzzle;
 }
 
 Ref<SortGameLevel> BuildSortGameTemplate() {
+    namespace S = MiniGameContent::Sort;
     const Ref<SceneObject> root = SceneObject::CreateTemplate("Sort Board");
     const Ref<SortGameLevel> board = root->AddComponent<SortGameLevel>();
+    AddSpriteArt(root->transform(), PlaceholderSprite("sort_board"), Vector3(), S::kBoardSize, S::kBoardOrder);
 
     const Ref<SceneObject> itemObject = SceneObject::CreateTemplate("Sort Item");
     const Ref<engine::Rigidbody2D> body = AddKinematicBody(*itemObject);
-    AddTriggerBox(*itemObject, 0.4f);
+    AddTriggerBox(*itemObject, S::kItemSize);
     const Ref<Draggable_SortItem> itemTemplate = itemObject->AddComponent<Draggable_SortItem>();
     itemTemplate->SetRigidBody2DComponent(body);
+    // The goods' catalogue picture, which the item sets each frame, standing on the item's foot.
+    const Ref<SceneObject> picture = SceneObject::Create("Picture", itemObject->transform());
+    picture->transform().SetLocalScale(Vector3(S::kPictureScale, S::kPictureScale, 1.0f));
+    const Ref<engine::SpriteRenderer> renderer = picture->AddComponent<engine::SpriteRenderer>();
+    renderer->SetSortingOrder(StoreDayLevelLayout::kItemSortingOrder);
+    itemTemplate->SetItemSpriteRenderer(renderer);
+    const Ref<SceneObject> foot = SceneObject::Create("Foot", itemObject->transform());
+    foot->transform().SetLocalPosition(Vector3(0.0f, -S::kFootDrop, 0.0f));
+    itemTemplate->SetGroundPosition(Ref<engine::Transform>(foot->transform()));
 
     const GoodsItem bread("bread", 1);
     const GoodsItem milk("milk", 1);
     const std::vector<std::vector<GoodsItem>> shelves = {{bread, milk, bread}, {milk, bread, milk}, {}};
+    const float top = S::kShelfSpacing * 0.5f * static_cast<float>(shelves.size() - 1);
     for (std::size_t s = 0; s < shelves.size(); ++s) {
         const Ref<SceneObject> shelfObject = SceneObject::Create("Shelf " + std::to_string(s), root->transform());
-        shelfObject->transform().SetLocalPosition(Vector3(0.0f, -1.5f * static_cast<float>(s), 0.0f));
+        shelfObject->transform().SetLocalPosition(Vector3(0.0f, top - S::kShelfSpacing * static_cast<float>(s), 0.0f));
+        AddSpriteArt(shelfObject->transform(), PlaceholderSprite("sort_shelf"), Vector3(0.0f, -S::kPlankDrop, 0.0f),
+                     S::kPlankSize, S::kPlankOrder);
         const Ref<SortGame_SlotCollection> shelf = shelfObject->AddComponent<SortGame_SlotCollection>();
         for (int i = 0; i < 3; ++i) {
             const Ref<SceneObject> slot = SceneObject::Create("Slot " + std::to_string(i), shelfObject->transform());
             slot->transform().SetLocalPosition(Vector3(static_cast<float>(i - 1), 0.0f, 0.0f));
-            AddTriggerBox(*slot, 0.8f);
+            AddTriggerBox(*slot, S::kSlotSize);
+            AddSpriteArt(slot->transform(), PlaceholderSprite("sort_slot"), Vector3(),
+                         Vector2(S::kSlotSize, S::kSlotSize), S::kSlotOrder);
             shelf->ListSlots().push_back(slot->AddComponent<ItemReceiver_SortItemSlot>());
         }
         shelf->SetItemTemplate(itemTemplate);
@@ -309,52 +395,43 @@ Ref<SortGameLevel> BuildSortGameTemplate() {
 }
 
 Ref<ScaleMiniGameEvent> BuildScaleEventTemplate() {
-    namespace D = MiniGameContent::Dial;
     const Ref<SceneObject> root = SceneObject::CreateTemplate("Scale Event");
     engine::Transform& column = AddOverlayCanvas(*root, true);
     const Ref<ScaleMiniGameEvent> event = root->AddComponent<ScaleMiniGameEvent>();
 
     // The trigger: a button over the broken scale; hints point at the scale itself.
-    const Ref<SceneObject> trigger = SceneObject::Create("Trigger", column);
-    AddRect(*trigger, Vector2(D::kTrigger.x, D::kTrigger.y), Vector2(D::kTrigger.width, D::kTrigger.height));
-    const Ref<engine::Image> triggerImage = trigger->AddComponent<engine::Image>();
-    triggerImage->SetSprite(PlaceholderSprite("repair"));
-    const Ref<engine::Button> button = trigger->AddComponent<engine::Button>();
-    button->SetTargetGraphic(triggerImage);
-    engine::PersistentCall open;
-    open.target = Ref<engine::Object>(event);
-    open.methodName = "OpenMiniGame";
-    open.mode = engine::PersistentArgumentMode::None;
-    button->onClick().AddPersistentCall(std::move(open));
-    event->SetTriggerUI(AddFadingPanel(*trigger, true));
-    const Ref<SceneObject> point = SceneObject::Create("Trigger Point", root->transform());
-    point->transform().SetPosition(CheckoutStationLayout::kScale);
-    event->SetClickablePosition(Ref<engine::Transform>(point->transform()));
+    AddColumnTrigger(column, *event, MiniGameContent::Dial::kTrigger, "repair");
+    SetTriggerPoint(*root, *event, CheckoutStationLayout::kScale);
 
-    // The puzzle's screen: a backdrop that keeps the taps from the day below, and the dial on it.
-    // It stays inactive until opened, so the dial neither turns nor counts taps before.
-    const Ref<SceneObject> panel = SceneObject::Create("Mini Game Panel", column);
-    FillParent(*panel);
-    const Ref<engine::Image> backdrop = panel->AddComponent<engine::Image>();
-    backdrop->SetColor(D::kBackdropColour);
-    backdrop->SetRaycastTarget(false);
-    event->SetMiniGameUIParent(AddFadingPanel(*panel, false));
-    event->SetGameplayUIParent(Ref<engine::Transform>(panel->transform()));
-    panel->SetActive(false);
-    const Ref<SceneObject> done = SceneObject::Create("Done Panel", column);
-    FillParent(*done);
-    event->SetDoneUI(done->AddComponent<UIBase>());
-
+    AddPuzzlePanel(column, *event);
+    AddDonePanel(column, *event, "Scale repaired");
     event->ListPuzzleTemplates().push_back(BuildRepairScalePuzzleTemplate());
     event->ListEzPuzzleTemplates().push_back(BuildRepairScalePuzzleTemplate());
     return event;
 }
 
 Ref<BrokenMachineMiniGameEvent> BuildBrokenMachineEventTemplate() {
+    namespace W = MiniGameContent::Wiring;
     const Ref<SceneObject> root = SceneObject::CreateTemplate("Broken Machine Event");
-    engine::Transform& canvas = AddOverlayCanvas(*root);
+    engine::Transform& column = AddOverlayCanvas(*root, true);
     const Ref<BrokenMachineMiniGameEvent> event = root->AddComponent<BrokenMachineMiniGameEvent>();
-    AddEventPanels(*root, *event, &canvas);
+
+    // The trigger moves to the machine that breaks, in the world: a canvas of its own there, with
+    // the repair button below the machine, where the hints point.
+    const Ref<SceneObject> trigger = SceneObject::Create("Trigger", root->transform());
+    trigger->AddComponent<engine::RectTransform>()->SetSizeDelta(Vector2::zero);
+    trigger->AddComponent<engine::Canvas>()->SetRenderMode(engine::RenderMode::WorldSpace);
+    trigger->AddComponent<engine::GraphicRaycaster>();
+    const Ref<SceneObject> button = SceneObject::Create("Button", trigger->transform());
+    AddCentredRect(*button, W::kTriggerOffset, W::kTriggerSize);
+    AddOpenButton(*button, *event, "repair");
+    event->SetTriggerUI(AddFadingPanel(*trigger, true));
+    event->SetClickablePosition(Ref<engine::Transform>(button->transform()));
+
+    SceneObject& panel = AddPuzzlePanel(column, *event);
+    AddPicture(panel.transform(), "Card", "dial_card", W::kCard);
+    AddCaption(panel.transform(), "Title", W::kTitle, "Join each pair of colours");
+    AddDonePanel(column, *event, "Machine repaired");
     event->ListPuzzleTemplates().push_back(BuildElectronicPuzzleTemplate(MiniGameContent::WiringLayout()));
     event->ListEzPuzzleTemplates().push_back(BuildElectronicPuzzleTemplate(MiniGameContent::EasyWiringLayout()));
     return event;
@@ -362,9 +439,18 @@ Ref<BrokenMachineMiniGameEvent> BuildBrokenMachineEventTemplate() {
 
 Ref<SortMiniGameEvent> BuildSortEventTemplate(const Vector3& boardPosition) {
     const Ref<SceneObject> root = SceneObject::CreateTemplate("Sort Event");
+    engine::Transform& column = AddOverlayCanvas(*root, true);
     const Ref<SortMiniGameEvent> event = root->AddComponent<SortMiniGameEvent>();
-    AddEventPanels(*root, *event);
-    event->MiniGameUIParent()->transform().SetPosition(boardPosition);
+    // The event hides its trigger as it starts: the way in is the HUD's button to the sort area,
+    // where the hints point.
+    AddColumnTrigger(column, *event, MiniGameContent::Sort::kTrigger, "sort");
+    SetTriggerPoint(*root, *event, CheckoutStationLayout::kGameplayArea + MiniGameContent::Sort::kHudButtonPoint);
+    // The board stands in the world, at the sort area.
+    const Ref<SceneObject> panel = SceneObject::Create("Mini Game Panel", root->transform());
+    panel->transform().SetPosition(boardPosition);
+    event->SetMiniGameUIParent(panel->AddComponent<UIBase>());
+    event->SetGameplayUIParent(Ref<engine::Transform>(panel->transform()));
+    AddDonePanel(column, *event, "Shelves sorted");
     event->ListPuzzleTemplates().push_back(BuildSortGameTemplate());
     event->ListEzPuzzleTemplates().push_back(BuildSortGameTemplate());
     return event;

@@ -54,8 +54,55 @@ inline const engine::Color kNeedleColour{0.15f, 0.15f, 0.2f, 1.0f};
 inline const engine::Color kBackdropColour{0.08f, 0.1f, 0.14f, 0.75f};
 } // namespace Dial
 
+// A plate with a tick and a caption, over the screens' column while a mini-game shows its done state.
+namespace Done {
+inline const engine::Rect kPlate{190.0f, 780.0f, 700.0f, 420.0f};
+inline const engine::Rect kTick{440.0f, 960.0f, 200.0f, 200.0f};
+inline const engine::Rect kCaption{210.0f, 820.0f, 660.0f, 110.0f};
+} // namespace Done
+
 // Side of a wiring cell in canvas units.
-inline constexpr float kWiringCellSize = 100.0f;
+inline constexpr float kWiringCellSize = 140.0f;
+
+// The wiring puzzle's screen, in the layout's units from its lower-left: the grid hangs from
+// kGridTop, centred, with its lamps in a row above it.
+namespace Wiring {
+inline const engine::Rect kCard{90.0f, 420.0f, 900.0f, 1180.0f};
+inline const engine::Rect kTitle{110.0f, 1480.0f, 860.0f, 90.0f};
+inline constexpr float kGridTop = 1260.0f;
+inline constexpr float kLampGap = 70.0f;
+inline constexpr float kLampSize = 110.0f;
+inline constexpr float kLampSpacing = 180.0f;
+// Inside a cell: the terminal's disc and the path's joint.
+inline constexpr float kTerminalInset = 24.0f;
+inline constexpr float kJointInset = 42.0f;
+// The repair button, in world units on a canvas at the broken machine: below it, clear of the
+// HUD's warning over the cash register at the top of the view.
+inline const engine::Vector2 kTriggerSize{1.4f, 0.7f};
+inline const engine::Vector2 kTriggerOffset{0.0f, -0.9f};
+} // namespace Wiring
+
+// The sort board in world units about the sort area's centre: shelves one above another, their
+// slots one unit apart, on a backdrop.
+namespace Sort {
+inline constexpr float kShelfSpacing = 1.5f;
+inline const engine::Vector2 kBoardSize{4.2f, 5.0f};
+inline const engine::Vector2 kPlankSize{3.4f, 0.25f};
+inline constexpr float kPlankDrop = 0.45f;
+inline constexpr float kSlotSize = 0.8f;
+inline constexpr float kItemSize = 0.4f;
+// The goods' catalogue pictures are drawn this much larger, standing on the item's foot.
+inline constexpr float kPictureScale = 1.6f;
+inline constexpr float kFootDrop = 0.35f;
+inline constexpr int kBoardOrder = -30;
+inline constexpr int kPlankOrder = -25;
+inline constexpr int kSlotOrder = -20;
+// The trigger, in the layout's units: above the HUD's button to the sort area.
+inline const engine::Rect kTrigger{840.0f, 1120.0f, 220.0f, 110.0f};
+// Where that button shows over the checkout area, in world units from the area's centre (192
+// layout units a world unit), for the hints to point at.
+inline const engine::Vector3 kHudButtonPoint{2.5f, 0.2f, 0.0f};
+} // namespace Sort
 
 // Five rows of five: '.' a wire cell, 'R', 'G', 'B' or 'Y' a terminal of that colour.
 const std::vector<std::string>& WiringLayout();
@@ -66,7 +113,8 @@ const std::vector<std::string>& EasyWiringLayout();
 engine::Ref<UIRepairScalePuzzle> BuildRepairScalePuzzleTemplate();
 // A grid of the layout's size (rows of equal length), row 0 at the top, with a lamp per colour.
 engine::Ref<UIElectronicPuzzle> BuildElectronicPuzzleTemplate(const std::vector<std::string>& layout);
-// Three shelves of three slots, one unit apart, holding bread and milk out of order.
+// Three shelves of three slots, one unit apart, holding bread and milk out of order, centred on the
+// board's position.
 engine::Ref<SortGameLevel> BuildSortGameTemplate();
 
 engine::Ref<ScaleMiniGameEvent> BuildScaleEventTemplate();

@@ -35,17 +35,8 @@ constexpr int kBagOrder = 5;
 
 void AddArt(engine::Transform& parent, const std::string& key, const Vector3& localPosition, const Vector2& size,
             int order) {
-    const engine::Ref<engine::Sprite> sprite = engine::AssetStore::Main().Load<engine::Sprite>(key);
-    if (!sprite)
-        return; // the store has logged why
-    const engine::Ref<engine::SceneObject> art = engine::SceneObject::Create("Art", parent);
-    art->transform().SetLocalPosition(localPosition);
-    const Vector2 units = sprite->boundsSize();
-    if (units.x > 0.0f && units.y > 0.0f)
-        art->transform().SetLocalScale(Vector3(size.x / units.x, size.y / units.y, 1.0f));
-    const engine::Ref<engine::SpriteRenderer> renderer = art->AddComponent<engine::SpriteRenderer>();
-    renderer->SetSprite(sprite);
-    renderer->SetSortingOrder(order);
+    // A sprite that cannot be loaded adds nothing; the store has logged why.
+    AddSpriteArt(parent, engine::AssetStore::Main().Load<engine::Sprite>(key), localPosition, size, order);
 }
 
 void AddArt(engine::Transform& parent, const char* picture, const Vector3& localPosition, const Vector2& size,
@@ -65,6 +56,21 @@ void AddBagArt(const engine::Ref<DraggableBag>& bag, const char* sprite) {
 }
 
 } // namespace
+
+engine::Ref<engine::SpriteRenderer> AddSpriteArt(engine::Transform& parent, const engine::Ref<engine::Sprite>& sprite,
+                                                 const Vector3& localPosition, const Vector2& size, int order) {
+    if (!sprite)
+        return {};
+    const engine::Ref<engine::SceneObject> art = engine::SceneObject::Create("Art", parent);
+    art->transform().SetLocalPosition(localPosition);
+    const Vector2 units = sprite->boundsSize();
+    if (units.x > 0.0f && units.y > 0.0f)
+        art->transform().SetLocalScale(Vector3(size.x / units.x, size.y / units.y, 1.0f));
+    const engine::Ref<engine::SpriteRenderer> renderer = art->AddComponent<engine::SpriteRenderer>();
+    renderer->SetSprite(sprite);
+    renderer->SetSortingOrder(order);
+    return renderer;
+}
 
 void AddPlaceholderArt(engine::Transform& parent, const std::string& picture, const Vector2& size, int order) {
     AddArt(parent, "sprites/art/" + picture + ".png", Vector3(), size, order);
