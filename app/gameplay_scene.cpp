@@ -103,6 +103,7 @@ void BuildGameplayScene(engine::Scene scene) {
     const CheckoutStation station = BuildCheckoutStation();
     const StoreDayLevel level = BuildStoreDayLevel(station);
     AddCheckoutStationArt(station);
+    AddCashRegisterArt(level.cashier);
     for (const Ref<Customer>& customer : level.level->ListCustomerTemplates()) {
         AddCustomerArt(customer);
         AddCustomerOverhead(customer);

@@ -603,6 +603,8 @@ TEST_F(TillstormDesktopPlayTest, TheWiringAndSortMiniGamesPlayByMouseOnTheFiftee
     ASSERT_TRUE(InWindow(repair));
     const engine::PictureData broken = Shoot("broken_machine");
     EXPECT_EQ(At(broken, repair), (Rgb{255, 200, 60})) << "the repair button's picture over the machine";
+    EXPECT_FALSE(IsClear(At(broken, WorldToWindow(machineEvent->Receiver()->transform().position()))))
+        << "the broken machine's picture";
     Click(repair);
     ASSERT_TRUE(machineEvent->Started()) << "the click on the repair button opened the wiring";
     Run(0.5, kDt);

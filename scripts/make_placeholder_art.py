@@ -273,6 +273,7 @@ def main():
         belt(),
         box("scale", 128, 128, (200, 205, 215, 255), "SCALE"),
         box("scanner", 128, 128, (90, 200, 120, 255), "SCAN"),
+        box("cash_register", 192, 128, (120, 150, 190, 255), "TILL"),
         trash_can(),
         box("bag_holder", 160, 160, (235, 225, 200, 255), "BAGS"),
         box("bag_slots", 256, 96, (160, 160, 170, 255), "SLOTS"),

@@ -12,6 +12,7 @@
 #include "game/store_day/station/checkout_station.h"
 #include "game/store_day/station/item_receiver_bag.h"
 #include "game/store_day/station/item_receiver_bag_holder.h"
+#include "game/store_day/station/item_receiver_cashier.h"
 #include "game/store_day/station/item_receiver_conveyor_belt.h"
 #include "game/store_day/station/item_receiver_price_tag_scanner.h"
 #include "game/store_day/station/item_receiver_scale.h"
@@ -87,6 +88,11 @@ engine::Ref<engine::Sprite> PlaceholderSprite(const std::string& name) {
 
 void AddCustomerArt(const engine::Ref<Customer>& customer) {
     AddArt(customer->transform(), "customer_1", Vector3(0.0f, 0.1f, 0.0f), Vector2(1.0f, 1.5f), kCustomerOrder);
+}
+
+void AddCashRegisterArt(const engine::Ref<ItemReceiver_Cashier>& cashier) {
+    if (cashier)
+        AddArt(cashier->transform(), "cash_register", Vector3(), Vector2(1.2f, 0.8f), kPieceOrder);
 }
 
 void AddCheckoutStationArt(const CheckoutStation& station) {

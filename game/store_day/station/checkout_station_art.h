@@ -1,6 +1,7 @@
 #pragma once
 // The checkout station's pictures: the counter behind it and a picture on each of its pieces (belt,
-// scale, scanner, trash can, bag holder, bag slots), from the placeholder art in "sprites/art/".
+// scale, scanner, trash can, bag holder, bag slots) and on the cash register, from the placeholder
+// art in "sprites/art/".
 // Each picture sits on an "Art" child of its piece, sized to the piece's area, so the station's own
 // objects and their triggers are as BuildCheckoutStation made them. The bag templates get the
 // catalogue's bag pictures on their skin, and AddCustomerArt gives a customer template its body.
@@ -20,10 +21,13 @@ class Transform;
 namespace Velmont::Stockvale {
 
 class Customer;
+class ItemReceiver_Cashier;
 struct CheckoutStation;
 
 void AddCheckoutStationArt(const CheckoutStation& station);
 void AddCustomerArt(const engine::Ref<Customer>& customer);
+// The cash register's picture, under the customers who stand at it.
+void AddCashRegisterArt(const engine::Ref<ItemReceiver_Cashier>& cashier);
 // The placeholder picture "sprites/art/<picture>.png" on an "Art" child of `parent`, `size` units
 // large, at the sorting order given (nothing, with the store's log line, when it cannot be loaded).
 void AddPlaceholderArt(engine::Transform& parent, const std::string& picture, const engine::Vector2& size, int order);
