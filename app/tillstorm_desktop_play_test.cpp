@@ -29,6 +29,7 @@
 #include "engine/services/data_folder.h"
 #include "engine/testing/world_fixture.h"
 #include "engine/ui/graphics/cutout_mask.h"
+#include "engine/ui/graphics/image.h"
 #include "engine/ui/widgets/button.h"
 #include "game/core/config/game_settings.h"
 #include "game/core/manager/game_manager.h"
@@ -49,6 +50,7 @@
 #include "game/store_day/level/game_level.h"
 #include "game/store_day/minigames/mini_game_templates.h"
 #include "game/store_day/minigames/sort_game.h"
+#include "game/store_day/minigames/ui_repair_scale_puzzle.h"
 #include "game/store_day/minigames/standalone_mini_game_event.h"
 #include "game/store_day/minigames/ui_electronic_puzzle.h"
 #include "game/store_day/station/checkout_station.h"
@@ -574,7 +576,7 @@ TEST_F(TillstormDesktopPlayTest, TheMainMenuLeadsIntoTheInventoryAndADayBackToTh
     ASSERT_NO_FATAL_FAILURE(WaitForScene(GameManager::kMainMenuScene));
 }
 
-TEST_F(TillstormDesktopPlayTest, TheWiringAndSortMiniGamesPlayByMouseOnTheFifteenthDay) {
+TEST_F(TillstormDesktopPlayTest, TheScaleWiringAndSortMiniGamesPlayByMouseOnTheFifteenthDay) {
     // Saved after the fourteenth day: the game opens on the main menu, and play starts day 15.
     WriteSave(5, 1000, 9);
     StartGame();
@@ -591,10 +593,50 @@ TEST_F(TillstormDesktopPlayTest, TheWiringAndSortMiniGamesPlayByMouseOnTheFiftee
     ASSERT_EQ(_level->CurrentGameLevel(), 15);
     ASSERT_NO_FATAL_FAILURE(WaitForTheDayToStart());
 
-    // The broken machine: the repair button over the machine, clicked where the camera shows it.
+    // The scale repair: its button over the scale, then the dial won by mouse, each tap while the
+    // needle is on a green arc.
     if (GameLevelEvent::Instance())
         engine::Object::Destroy(GameLevelEvent::Instance()->sceneObject());
     Step(kDt);
+    _level->SpawnRandomEvent(BuildScaleEventTemplate());
+    Step(kDt);
+    const Ref<ScaleMiniGameEvent> scaleEvent = GameLevelEvent::Instance().As<ScaleMiniGameEvent>();
+    ASSERT_TRUE(scaleEvent && scaleEvent->TriggerUI());
+    ClickWidget(*scaleEvent->TriggerUI());
+    ASSERT_TRUE(scaleEvent->Started()) << "the click on the repair button opened the dial";
+    Run(0.5, kDt);
+    UIRepairScalePuzzle& dial = *scaleEvent->CurrentGame();
+    const engine::Transform* card = dial.transform().Find("Card");
+    ASSERT_NE(card, nullptr);
+    const PixelRect cardRect = WindowRectOf(*card->GetComponent<engine::RectTransform>());
+    const engine::PictureData dialShot = Shoot("scale_dial");
+    EXPECT_GT(EdgeContrast(dialShot, cardRect), 0.9) << "the dial's card is drawn on its rect";
+    for (const Ref<UIArcRadial>& arc : dial.UiArcRadials()) {
+        if (!arc->IsSafeZone())
+            continue;
+        const Rgb green = At(dialShot, WindowRectOf(*arc->highlightVisualIMG).centre());
+        EXPECT_TRUE(green.g > 150 && green.g > green.r + 60 && green.g > green.b + 60) << "a safe arc drawn green";
+    }
+    // The tap lands one frame after the move that precedes it (see Click); keep a few degrees
+    // inside the arc's tolerance for the turn of that frame.
+    const auto safeNextFrame = [&dial] {
+        const float next = UIRepairScalePuzzle::GetObjectRotation(*dial.Pointer) +
+                           dial.moveDirection * dial.PointerSpeed() * static_cast<float>(kDt);
+        for (const Ref<UIArcRadial>& arc : dial.UiArcRadials())
+            if (arc->IsSafeZone() && UIRepairScalePuzzle::IsAngleInArc(next, arc.TryGet(), dial.AngleGain() - 3.0f))
+                return true;
+        return false;
+    };
+    for (int frame = 0; frame < 1200 && !dial.IsGameWon(); ++frame) {
+        if (safeNextFrame())
+            Click(cardRect.centre());
+        else
+            Step(kDt);
+    }
+    ASSERT_TRUE(dial.IsGameWon()) << dial.CurrentGameCount() << " of " << dial.GameCount() << " rounds by mouse";
+    ASSERT_NO_FATAL_FAILURE(WaitFor([] { return !GameLevelEvent::Instance(); }, 5.0, "the scale event's end"));
+
+    // The broken machine: the repair button over the machine, clicked where the camera shows it.
     _level->SpawnRandomEvent(BuildBrokenMachineEventTemplate());
     Step(kDt);
     const Ref<BrokenMachineMiniGameEvent> machineEvent = GameLevelEvent::Instance().As<BrokenMachineMiniGameEvent>();
