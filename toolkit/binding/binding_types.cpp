@@ -1,6 +1,9 @@
 #include "toolkit/binding/binding_types.h"
 
 #include "engine/reflect/type_registry.h"
+#include "toolkit/binding/binder_slot.h"
+#include "toolkit/binding/data_binder.h"
+#include "toolkit/binding/data_binder_filter_base.h"
 #include "toolkit/binding/number_operator.h"
 #include "toolkit/binding/numeric_filter_base.h"
 #include "toolkit/binding/string_filter_base.h"
@@ -13,6 +16,16 @@ void RegisterBindingTypes(engine::TypeRegistry& registry) {
     registry.RegisterEnum<Utilities::NumberOperator>("NumberOperator");
     registry.Register<Utilities::NumericFilterBase>("NumericFilterBase");
     registry.Register<Utilities::StringFilterBase>("StringFilterBase");
+    registry.Register<Utilities::StringEventCollection>("DataBinder.StringEventCollection");
+    registry.Register<Utilities::IntegerEventCollection>("DataBinder.IntegerEventCollection");
+    registry.Register<Utilities::FloatingPointEventCollection>("DataBinder.FloatingPointEventCollection");
+    registry.Register<Utilities::LogicalEventsCollection>("DataBinder.LogicalEventsCollection");
+    registry.Register<Utilities::ReferenceEventsCollection>("DataBinder.ReferenceEventsCollection");
+    registry.Register<Utilities::EventsCollection>("DataBinder.EventsCollection");
+    registry.Register<Utilities::BinderSlot>("DataBinder.Data");
+    registry.Register<Utilities::DataBinder>("DataBinder");
+    registry.Register<Utilities::DataBinderFilterBase::DataFilterBase>("DataBinderFilterBase.DataFilterBase");
+    registry.Register<Utilities::DataBinderFilterBase>("DataBinderFilterBase");
 }
 
 } // namespace Kestrov

@@ -1,6 +1,6 @@
 #include "engine/reflect/type_registry.h"
 #include "engine/serial/record_json.h"
-#include "toolkit/binding/binding_types.h"
+#include "toolkit/binding/binding_test_fixture.h"
 #include "toolkit/binding/string_hash_pair.h"
 
 #include <gtest/gtest.h>
@@ -22,15 +22,12 @@ struct Holder {
     StringHashPair key;
 };
 
-class StringHashPairTest : public testing::Test {
+class StringHashPairTest : public Kestrov::testing::BindingFixture {
 protected:
-    void SetUp() override {
-        auto& registry = engine::TypeRegistry::Global();
-        registry.ResetForTesting();
-        Kestrov::RegisterBindingTypes(registry);
+    void RegisterTypes(engine::TypeRegistry& registry) override {
+        BindingFixture::RegisterTypes(registry);
         registry.Register<Holder>("Holder");
     }
-    void TearDown() override { engine::TypeRegistry::Global().ResetForTesting(); }
 };
 
 TEST_F(StringHashPairTest, AMissingOrEmptyKeyHasNoHash) {

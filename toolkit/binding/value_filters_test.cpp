@@ -1,7 +1,7 @@
 #include "engine/base/error.h"
 #include "engine/reflect/type_registry.h"
 #include "engine/serial/record_json.h"
-#include "toolkit/binding/binding_types.h"
+#include "toolkit/binding/binding_test_fixture.h"
 #include "toolkit/binding/numeric_filter_base.h"
 #include "toolkit/binding/string_filter_base.h"
 
@@ -60,14 +60,7 @@ TEST(NumericFilterBaseTest, ANaNArgumentMatchesOnlyNotEqual) {
     }
 }
 
-class ValueFiltersTest : public testing::Test {
-protected:
-    void SetUp() override {
-        engine::TypeRegistry::Global().ResetForTesting();
-        Kestrov::RegisterBindingTypes(engine::TypeRegistry::Global());
-    }
-    void TearDown() override { engine::TypeRegistry::Global().ResetForTesting(); }
-};
+class ValueFiltersTest : public Kestrov::testing::BindingFixture {};
 
 TEST_F(ValueFiltersTest, AnOperatorOutsideTheEnumerationFromSceneDataMatchesNothing) {
     const NumericFilterBase filter =
