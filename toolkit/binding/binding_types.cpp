@@ -4,6 +4,7 @@
 #include "toolkit/binding/binder_slot.h"
 #include "toolkit/binding/data_binder.h"
 #include "toolkit/binding/data_binder_filter_base.h"
+#include "toolkit/binding/data_binder_filter_forwarder.h"
 #include "toolkit/binding/number_operator.h"
 #include "toolkit/binding/numeric_filter_base.h"
 #include "toolkit/binding/string_filter_base.h"
@@ -26,6 +27,9 @@ void RegisterBindingTypes(engine::TypeRegistry& registry) {
     registry.Register<Utilities::DataBinder>("DataBinder");
     registry.Register<Utilities::DataBinderFilterBase::DataFilterBase>("DataBinderFilterBase.DataFilterBase");
     registry.Register<Utilities::DataBinderFilterBase>("DataBinderFilterBase");
+    registry.RegisterEnum<Utilities::DataBinderFilterForwarder::AutoFindParentMode>(
+        "DataBinderFilterForwarder.AutoFindParentMode");
+    registry.Register<Utilities::DataBinderFilterForwarder>("DataBinderFilterForwarder");
 }
 
 } // namespace Kestrov
