@@ -5,6 +5,8 @@
 #include "toolkit/binding/data_binder.h"
 #include "toolkit/binding/data_binder_filter_base.h"
 #include "toolkit/binding/data_binder_filter_forwarder.h"
+#include "toolkit/binding/data_binder_filter_numeric.h"
+#include "toolkit/binding/data_binder_filter_string.h"
 #include "toolkit/binding/number_operator.h"
 #include "toolkit/binding/numeric_filter_base.h"
 #include "toolkit/binding/string_filter_base.h"
@@ -30,6 +32,15 @@ void RegisterBindingTypes(engine::TypeRegistry& registry) {
     registry.RegisterEnum<Utilities::DataBinderFilterForwarder::AutoFindParentMode>(
         "DataBinderFilterForwarder.AutoFindParentMode");
     registry.Register<Utilities::DataBinderFilterForwarder>("DataBinderFilterForwarder");
+    using Numeric = Utilities::DataBinderFilterNumeric;
+    registry.Register<Numeric::EventCollection>("DataBinderFilterNumeric.EventCollection");
+    registry.Register<Numeric::EventNumericFilter>("DataBinderFilterNumeric.EventNumericFilter");
+    registry.Register<Numeric::NumericFilter>("DataBinderFilterNumeric.NumericFilter");
+    registry.Register<Numeric>("DataBinderFilterNumeric");
+    using String = Utilities::DataBinderFilterString;
+    registry.Register<String::EventStringFilter>("DataBinderFilterString.EventStringFilter");
+    registry.Register<String::StringFilter>("DataBinderFilterString.StringFilter");
+    registry.Register<String>("DataBinderFilterString");
 }
 
 } // namespace Kestrov

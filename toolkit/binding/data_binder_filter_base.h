@@ -40,7 +40,9 @@ public:
 
     protected:
         DataFilterBase(const DataFilterBase&) = default;
+        DataFilterBase(DataFilterBase&&) noexcept = default;
         DataFilterBase& operator=(const DataFilterBase&) = default;
+        DataFilterBase& operator=(DataFilterBase&&) noexcept = default;
     };
 
     ~DataBinderFilterBase() override;
