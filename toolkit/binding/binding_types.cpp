@@ -7,6 +7,8 @@
 #include "toolkit/binding/data_binder_filter_forwarder.h"
 #include "toolkit/binding/data_binder_filter_numeric.h"
 #include "toolkit/binding/data_binder_filter_string.h"
+#include "toolkit/binding/data_binder_filter_texture.h"
+#include "toolkit/binding/data_binder_filter_vector.h"
 #include "toolkit/binding/number_operator.h"
 #include "toolkit/binding/numeric_filter_base.h"
 #include "toolkit/binding/string_filter_base.h"
@@ -41,6 +43,12 @@ void RegisterBindingTypes(engine::TypeRegistry& registry) {
     registry.Register<String::EventStringFilter>("DataBinderFilterString.EventStringFilter");
     registry.Register<String::StringFilter>("DataBinderFilterString.StringFilter");
     registry.Register<String>("DataBinderFilterString");
+    using Texture = Utilities::DataBinderFilterTexture;
+    registry.Register<Texture::TextureDataFilter>("DataBinderFilterTexture.TextureDataFilter");
+    registry.Register<Texture>("DataBinderFilterTexture");
+    using Vector = Utilities::DataBinderFilterVector;
+    registry.Register<Vector::VectorFilter>("DataBinderFilterVector.VectorFilter");
+    registry.Register<Vector>("DataBinderFilterVector");
 }
 
 } // namespace Kestrov
