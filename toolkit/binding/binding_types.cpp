@@ -28,6 +28,7 @@ void RegisterBindingTypes(engine::TypeRegistry& registry) {
     registry.Register<Utilities::ReferenceEventsCollection>("DataBinder.ReferenceEventsCollection");
     registry.Register<Utilities::EventsCollection>("DataBinder.EventsCollection");
     registry.Register<Utilities::BinderSlot>("DataBinder.Data");
+    registry.RegisterEnum<Utilities::DataBinder::SetDataCachedClassOptions>("DataBinder.SetDataCachedClassOptions");
     registry.Register<Utilities::DataBinder>("DataBinder");
     registry.Register<Utilities::DataBinderFilterBase::DataFilterBase>("DataBinderFilterBase.DataFilterBase");
     registry.Register<Utilities::DataBinderFilterBase>("DataBinderFilterBase");

@@ -20,12 +20,14 @@
 
 #include "engine/base/event.h"
 #include "engine/base/value.h"
+#include "engine/reflect/enum_info.h"
 #include "engine/reflect/fwd.h"
 #include "engine/scene/behaviour.h"
 #include "engine/scene/ref.h"
 #include "toolkit/binding/binder_slot.h"
 #include "toolkit/binding/boxed_value.h"
 #include "toolkit/binding/global_data_base.h"
+#include "toolkit/binding/object_binding.h"
 #include "toolkit/binding/string_hash_pair.h"
 
 #include <cstdint>
@@ -46,6 +48,8 @@ public:
     static constexpr bool kDisallowMultiple = true;
 
     using Data = BinderSlot;
+    using DataCachedClass = Kestrov::Utilities::DataCachedClass;
+    ENGINE_NESTED_ENUM(SetDataCachedClassOptions, InstanceOnly = 0, InstanceAndStatic = 1, StaticOnly = 2)
     using GlobalDataBase = Kestrov::Utilities::GlobalDataBase;
     using OnDataBinderEvent = engine::Signal<const engine::Ref<DataBinder>&>;
 
@@ -126,6 +130,73 @@ public:
     bool SetDataNoStoreGlobaValueType(std::int32_t key, const T& value) {
         return GenericSet(key, detail::Box(value), [&](Data& slot) { return slot.SetDataGenericValueType(value); });
     }
+
+    // --- object binding: members whose binding name is a key of this binder deliver their value ---
+    // An engine object's instance members (its run-time class).
+    void SetAllDataFrom(const engine::Ref<engine::Object>& object);
+    // A missing object (null) copies nothing.
+    template <class T>
+    void SetAllDataFrom(const T* object) {
+        SetAllDataFrom(object, SetDataCachedClassOptions::InstanceOnly);
+    }
+    template <class T>
+    void SetAllDataFrom_WithStatic(const T* object) {
+        SetAllDataFrom(object, SetDataCachedClassOptions::InstanceAndStatic);
+    }
+    template <class T>
+    void SetAllDataFrom_StaticOnly() {
+        SetAllDataFrom(engine::TypeRegistry::Global().Get<T>());
+    }
+    // The static members of a registered type.
+    void SetAllDataFrom(const engine::TypeInfo& type);
+    void SetAllDataFrom(const engine::TypeInfo& type, const void* object, SetDataCachedClassOptions options);
+    // KeyNotFoundError when neither the object's run-time class nor T is registered.
+    template <class T>
+    void SetAllDataFrom(const T* object, SetDataCachedClassOptions options) {
+        const auto [type, address] = detail::RunTimeRecord(object);
+        SetAllDataFrom(type != nullptr ? *type : engine::TypeRegistry::Global().Get<T>(), address, options);
+    }
+
+    // Every matching member into the global store of an entry; true when a store notified.
+    template <class T>
+    static bool SetGlobalAllDataFrom(std::string_view entry, const T* object) {
+        return SetGlobalAllDataFrom(StringHashPair::Hash(entry), object, SetDataCachedClassOptions::InstanceOnly);
+    }
+    template <class T>
+    static bool SetGlobalAllDataFrom(std::int32_t entryKey, const T* object) {
+        return SetGlobalAllDataFrom(entryKey, object, SetDataCachedClassOptions::InstanceOnly);
+    }
+    template <class T>
+    static bool SetGlobalAllDataFrom_WithStatic(std::string_view entry, const T* object) {
+        return SetGlobalAllDataFrom(StringHashPair::Hash(entry), object, SetDataCachedClassOptions::InstanceAndStatic);
+    }
+    template <class T>
+    static bool SetGlobalAllDataFrom_WithStatic(std::int32_t entryKey, const T* object) {
+        return SetGlobalAllDataFrom(entryKey, object, SetDataCachedClassOptions::InstanceAndStatic);
+    }
+    template <class T>
+    static bool SetGlobalAllDataFrom_StaticOnly(std::string_view entry, const T* object) {
+        return SetGlobalAllDataFrom(StringHashPair::Hash(entry), object, SetDataCachedClassOptions::StaticOnly);
+    }
+    template <class T>
+    static bool SetGlobalAllDataFrom_StaticOnly(std::int32_t entryKey, const T* object) {
+        return SetGlobalAllDataFrom(entryKey, object, SetDataCachedClassOptions::StaticOnly);
+    }
+    template <class T>
+    static bool SetGlobalAllDataFrom(std::int32_t entryKey, const T* object, SetDataCachedClassOptions options) {
+        if (object == nullptr)
+            return false;
+        const auto [type, address] = detail::RunTimeRecord(object);
+        return SetGlobalAllDataFrom(entryKey, type != nullptr ? *type : engine::TypeRegistry::Global().Get<T>(),
+                                    address, options);
+    }
+    static bool SetGlobalAllDataFrom(std::int32_t entryKey, const engine::TypeInfo& type, const void* object,
+                                     SetDataCachedClassOptions options);
+
+    // The cached member list of a type, made on first use.
+    static std::vector<DataCachedClass>& GetOrCreateMemberOfType(const engine::TypeInfo& type);
+    static void DeleteCachedClassFor(const engine::TypeInfo& type);
+    static bool MemberMatchOptions(const DataCachedClass& member, SetDataCachedClassOptions options);
 
     // --- filters ---
     void RegisterFilter(const engine::Ref<DataBinderFilterBase>& filter);
