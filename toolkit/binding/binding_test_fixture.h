@@ -2,6 +2,8 @@
 // A world with the foundation's and the binding library's types registered, and helpers that build
 // binders the way scene data does: slots listed while the scene object is inactive, then activated.
 
+#include "engine/reflect/type_builder.h"
+#include "engine/reflect/type_registry.h"
 #include "engine/scene/scene_object.h"
 #include "engine/testing/world_fixture.h"
 #include "foundation/foundation_types.h"
@@ -18,6 +20,7 @@ namespace Kestrov::testing {
 // A filter that records every value it receives as "key:text form".
 class RecordingFilter : public Utilities::DataBinderFilterBase {
 public:
+    static void Reflect(engine::TypeBuilder<RecordingFilter>& type) { type.Base<Utilities::DataBinderFilterBase>(); }
     using DataBinderFilterBase::SetData;
     void SetData(std::int32_t key, const engine::Value& value) override {
         received.push_back(value);
@@ -37,6 +40,7 @@ protected:
         WorldFixture::RegisterTypes(registry);
         RegisterFoundationTypes(registry);
         RegisterBindingTypes(registry);
+        registry.Register<RecordingFilter>("RecordingFilter");
     }
 
     // A binder with these slot keys on a new scene object, enabled (unless `enable` is false) after the

@@ -4,6 +4,7 @@
 #include "engine/base/log.h"
 #include "engine/reflect/attributes.h"
 #include "engine/reflect/type_builder.h"
+#include "engine/reflect/type_registry.h"
 #include "engine/runtime/static_reset.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
@@ -203,6 +204,13 @@ engine::Ref<DataBinderFilterBase> DataBinder::FindFilter(const FilterMatch& matc
     if (metDestroyed)
         CleanUpFilter();
     return result;
+}
+
+engine::Ref<DataBinderFilterBase> DataBinder::GetFilter(const engine::TypeInfo& type) {
+    return FindFilter([&type](DataBinderFilterBase& filter) {
+        const engine::TypeInfo* own = engine::TypeRegistry::Global().Find(std::type_index(typeid(filter)));
+        return own != nullptr && own->IsA(type);
+    });
 }
 
 std::vector<engine::Ref<DataBinderFilterBase>>

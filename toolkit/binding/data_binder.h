@@ -206,6 +206,8 @@ public:
     // Appends to `output` (a new list when null) and returns it.
     std::vector<engine::Ref<DataBinderFilterBase>> FindFilters(const FilterMatch& match,
                                                                std::vector<engine::Ref<DataBinderFilterBase>>* output);
+    // The first live filter whose registered class is `type` or derives from it.
+    engine::Ref<DataBinderFilterBase> GetFilter(const engine::TypeInfo& type);
     template <class T>
     engine::Ref<T> GetFilter() {
         return FindFilter([](DataBinderFilterBase& filter) { return dynamic_cast<T*>(&filter) != nullptr; })

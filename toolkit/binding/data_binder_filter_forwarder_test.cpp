@@ -168,4 +168,16 @@ TEST_F(BinderFilterTest, GatheringFromParentDropsDisabledBindersAndDisabledModeN
     EXPECT_EQ(still->ListReceivers().size(), 1u);
 }
 
+TEST_F(BinderFilterTest, AHandListedReceiverIsKnownToTheGatheringOnlyAfterARebuild) {
+    auto source = MakeBinder("Source", {"Score"});
+    auto other = MakeBinder("Other", {"Score"});
+    auto forwarder = AddForwarder(source, {other}, Mode::FromChildren);
+    other->SetEnabled(false);
+    EXPECT_EQ(forwarder->ListReceivers().size(), 1u);
+    other->SetEnabled(true);
+    forwarder->Validate(); // while playing: rebuilds the known receivers from the list
+    other->SetEnabled(false);
+    EXPECT_TRUE(forwarder->ListReceivers().empty());
+}
+
 } // namespace

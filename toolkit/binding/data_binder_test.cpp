@@ -129,6 +129,8 @@ TEST_F(DataBinderTest, AMissingTextIsSetAsEmpty) {
     binder->SetData(Hash("Name"), static_cast<const char*>(nullptr));
     const Lines lines = Take();
     EXPECT_EQ(lines.front(), "A.string()");
+    binder->SetData("Name", "Bo"); // a literal takes the typed text road
+    EXPECT_EQ(Take().front(), "A.string(Bo)");
 }
 
 TEST_F(DataBinderTest, FilterQueriesSkipDestroyedFiltersAndDropThem) {
@@ -141,6 +143,9 @@ TEST_F(DataBinderTest, FilterQueriesSkipDestroyedFiltersAndDropThem) {
     EXPECT_EQ(binder->GetFilter<RecordingFilter>(), first);
     engine::Object::DestroyImmediate(first);
     EXPECT_EQ(binder->GetFilter<RecordingFilter>(), second);
+    EXPECT_EQ(binder->GetFilter(engine::TypeRegistry::Global().Get<Kestrov::Utilities::DataBinderFilterBase>()),
+              second); // by a base type
+    EXPECT_FALSE(binder->GetFilter(engine::TypeRegistry::Global().Get<DataBinder>()).IsSet());
     EXPECT_EQ(binder->Filters().size(), 1u);
     binder->SetData("Score", 1);
     EXPECT_EQ(second->received.size(), 1u);
