@@ -111,6 +111,16 @@ bool Differs(const AssignableData<T>& holder, T value) {
     return !holder.IsInitialized || !holder.Equals(value);
 }
 
+// A kind set: raise the kind's event before holding the value, so listeners still read the old one.
+template <class V, class E>
+bool SetIfChanged(DataRepresent& pack, const V& value, E& event) {
+    if (!pack.IsDiff(value))
+        return false;
+    event.Invoke(value);
+    pack.SetValue(value);
+    return true;
+}
+
 } // namespace
 
 bool DataRepresent::IsDiff(const engine::Value& other) const {
@@ -204,43 +214,23 @@ bool BinderSlot::SetData(const std::string* value) {
 }
 
 bool BinderSlot::SetData(char16_t value) {
-    if (!dataPack.IsDiff(engine::Value(value)))
-        return false;
-    eventCollection.stringEvents.charEvent.Invoke(value);
-    dataPack.SetValue(value);
-    return true;
+    return SetIfChanged(dataPack, value, eventCollection.stringEvents.charEvent);
 }
 
 bool BinderSlot::SetData(std::uint8_t value) {
-    if (!dataPack.IsDiff(engine::Value(value)))
-        return false;
-    eventCollection.integerEvents.byteEvent.Invoke(value);
-    dataPack.SetValue(value);
-    return true;
+    return SetIfChanged(dataPack, value, eventCollection.integerEvents.byteEvent);
 }
 
 bool BinderSlot::SetData(std::int32_t value) {
-    if (!dataPack.IsDiff(engine::Value(value)))
-        return false;
-    eventCollection.integerEvents.intEvent.Invoke(value);
-    dataPack.SetValue(value);
-    return true;
+    return SetIfChanged(dataPack, value, eventCollection.integerEvents.intEvent);
 }
 
 bool BinderSlot::SetData(float value) {
-    if (!dataPack.IsDiff(engine::Value(value)))
-        return false;
-    eventCollection.floatingPointEvents.floatEvent.Invoke(value);
-    dataPack.SetValue(value);
-    return true;
+    return SetIfChanged(dataPack, value, eventCollection.floatingPointEvents.floatEvent);
 }
 
 bool BinderSlot::SetData(double value) {
-    if (!dataPack.IsDiff(engine::Value(value)))
-        return false;
-    eventCollection.floatingPointEvents.doubleEvent.Invoke(value);
-    dataPack.SetValue(value);
-    return true;
+    return SetIfChanged(dataPack, value, eventCollection.floatingPointEvents.doubleEvent);
 }
 
 bool BinderSlot::SetData(bool value) {
@@ -259,11 +249,7 @@ bool BinderSlot::SetData(bool value) {
 }
 
 bool BinderSlot::SetData(const engine::Ref<engine::Object>& value) {
-    if (!dataPack.IsDiff(detail::Box(value)))
-        return false;
-    eventCollection.referenceEvents.engineObjectEvent.Invoke(value);
-    dataPack.SetValue(value);
-    return true;
+    return SetIfChanged(dataPack, value, eventCollection.referenceEvents.engineObjectEvent);
 }
 
 bool BinderSlot::SetData(const engine::Value& value, bool tryInterpret) {
