@@ -229,6 +229,18 @@ TEST_F(DataBinderTest, AnEntryNamedWhileDisabledJoinsAtOnceAndOnlyOnce) {
     EXPECT_EQ(changed, (Lines{"A", "A", "A", "A"}));
 }
 
+TEST_F(DataBinderTest, AStoreNeverCallsADestroyedMember) {
+    auto gone = MakeBinder("Gone", {"Score"}, "Player", false); // joined while disabled
+    auto kept = MakeBinder("Kept", {"Score"}, "Player");
+    Watch(kept, "K");
+    engine::Object::DestroyImmediate(gone);
+    EXPECT_FALSE(DataBinder::GetDataBinder(engine::Ref<engine::Object>(gone)).IsSet());
+    EXPECT_TRUE(DataBinder::SetGlobalData("Player", "Score", engine::Value(3)));
+    EXPECT_EQ(Take(), (Lines{"K.int(3)", "K.string(3)"}));
+    kept->SetEnabled(false); // the last live member leaves: the store goes
+    EXPECT_EQ(DataBinder::GetGlobalEntry(Hash("Player")), nullptr);
+}
+
 TEST_F(DataBinderTest, DuplicateKeysWarnAndTheLaterSlotWins) {
     auto binder = MakeBinder("Hud", {"a", "b", "a"});
     EXPECT_EQ(log().Count(engine::LogLevel::Warning), 1);
