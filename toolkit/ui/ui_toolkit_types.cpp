@@ -8,6 +8,10 @@
 #include "toolkit/ui/pointer/ui_multi_touch_to_single_touch.h"
 #include "toolkit/ui/pointer/ui_pointer_event_forwarder.h"
 #include "toolkit/ui/pointer/ui_pointer_event_receiver.h"
+#include "toolkit/ui/statements/switch_statement.h"
+#include "toolkit/ui/statements/switch_statement_float.h"
+#include "toolkit/ui/statements/switch_statement_group.h"
+#include "toolkit/ui/update_mode.h"
 
 namespace Kestrov {
 
@@ -22,6 +26,15 @@ void RegisterUiToolkitTypes(engine::TypeRegistry& registry) {
     registry.Register<::UIPointerEventForwarder>("UIPointerEventForwarder");
     registry.Register<CustomEventTrigger>("CustomEventTrigger");
     registry.Register<UIBuffer>("UIBuffer");
+
+    using namespace Utilities::ProgrammingStatement;
+    registry.RegisterEnum<Utilities::UpdateMode>("UpdateMode");
+    registry.Register<SwitchStatementBase>("SwitchStatementBase");
+    registry.Register<SwitchStatement::SwitchCase>("SwitchStatement.SwitchCase");
+    registry.Register<SwitchStatement>("SwitchStatement");
+    registry.Register<SwitchStatementFloat::SwitchCase>("SwitchStatementFloat.SwitchCase");
+    registry.Register<SwitchStatementFloat>("SwitchStatementFloat");
+    registry.Register<SwitchStatementGroup>("SwitchStatementGroup");
 }
 
 } // namespace Kestrov
