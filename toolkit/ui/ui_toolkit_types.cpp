@@ -2,6 +2,8 @@
 
 #include "engine/reflect/type_registry.h"
 #include "engine/runtime/static_reset.h"
+#include "toolkit/ui/logic/logic_gate_data.h"
+#include "toolkit/ui/logic/logic_gate_group.h"
 #include "toolkit/ui/pointer/custom_event_trigger.h"
 #include "toolkit/ui/pointer/drag_buffer.h"
 #include "toolkit/ui/pointer/ui_buffer.h"
@@ -35,6 +37,14 @@ void RegisterUiToolkitTypes(engine::TypeRegistry& registry) {
     registry.Register<SwitchStatementFloat::SwitchCase>("SwitchStatementFloat.SwitchCase");
     registry.Register<SwitchStatementFloat>("SwitchStatementFloat");
     registry.Register<SwitchStatementGroup>("SwitchStatementGroup");
+
+    using namespace Utilities::LogicGate;
+    registry.Register<LogicGateBase>("LogicGateBase");
+    registry.Register<LogicGateData::Gate>("LogicGateData.Gate");
+    registry.Register<LogicGateData>("LogicGateData");
+    registry.Register<LogicGateAnd>("LogicGateAnd");
+    registry.Register<LogicGateOr>("LogicGateOr");
+    registry.Register<LogicGateGroup>("LogicGateGroup");
 }
 
 } // namespace Kestrov
