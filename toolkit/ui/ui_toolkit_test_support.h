@@ -8,6 +8,7 @@
 #include "engine/ui/events/event_data.h"
 #include "engine/ui/ui_types.h"
 #include "foundation/foundation_types.h"
+#include "toolkit/binding/binding_types.h"
 #include "toolkit/ui/ui_toolkit_types.h"
 
 namespace Kestrov::Utilities::Ui::testing {
@@ -19,6 +20,7 @@ protected:
         engine::RegisterRenderTypes(registry);
         engine::RegisterUiTypes(registry);
         RegisterFoundationTypes(registry);
+        RegisterBindingTypes(registry);
         RegisterUiToolkitTypes(registry);
     }
 

@@ -1,6 +1,7 @@
 #include "toolkit/ui/ui_toolkit_types.h"
 
 #include "engine/reflect/type_registry.h"
+#include "engine/runtime/load_hooks.h"
 #include "engine/runtime/static_reset.h"
 #include "toolkit/ui/logic/logic_gate_data.h"
 #include "toolkit/ui/logic/logic_gate_group.h"
@@ -13,6 +14,7 @@
 #include "toolkit/ui/statements/switch_statement.h"
 #include "toolkit/ui/statements/switch_statement_float.h"
 #include "toolkit/ui/statements/switch_statement_group.h"
+#include "toolkit/ui/transform_proxy/transform_proxy_receiver.h"
 #include "toolkit/ui/update_mode.h"
 
 namespace Kestrov {
@@ -45,6 +47,26 @@ void RegisterUiToolkitTypes(engine::TypeRegistry& registry) {
     registry.Register<LogicGateAnd>("LogicGateAnd");
     registry.Register<LogicGateOr>("LogicGateOr");
     registry.Register<LogicGateGroup>("LogicGateGroup");
+
+    using namespace Utilities::TransformProxy;
+    engine::StaticResets::Add("Kestrov.TransformProxy", [] { TransformProxyBase::ResetForTesting(); });
+    registry.RegisterEnum<TrackingMode>("TrackingMode");
+    registry.Register<TrackingInfo>("TrackingInfo");
+    registry.Register<TransformProxyBase>("TransformProxyBase");
+    registry.Register<TransformProxyTracker>("TransformProxyTracker");
+    registry.RegisterEnum<TransformProxyReceiver::AutoFindParentMode>("TransformProxyReceiver.AutoFindParentMode");
+    registry.Register<TransformProxyReceiver::TrackingDetails>("TransformProxyReceiver.TrackingDetails");
+    registry.Register<TransformProxyReceiver>("TransformProxyReceiver");
+}
+
+} // namespace Kestrov
+
+namespace Kestrov {
+
+void RegisterUiToolkitLoadHooks() {
+    engine::LoadHooks::Register(
+        engine::LoadStage::BeforeFirstScene, [] { Utilities::TransformProxy::TrackingInfo::Init(); },
+        "Kestrov.TrackingInfo.Init");
 }
 
 } // namespace Kestrov
