@@ -54,6 +54,10 @@ public:
     engine::Vector3 lossyScale();
     engine::Vector3 localScale();
 
+private:
+    StringHashPair _bindingIdentity;
+
+public:
     engine::Ref<engine::Transform> targetTransform;
 
 private:
@@ -63,7 +67,6 @@ private:
     static inline std::atomic<std::int32_t> mainThreadID{-1};
     static inline std::atomic<std::int32_t> lastFrameCount{0};
 
-    StringHashPair _bindingIdentity;
     std::int32_t posCacheTime = 0;
     engine::Vector3 _pos;
     std::int32_t lposCacheTime = 0;
