@@ -3,6 +3,7 @@
 #include "engine/reflect/type_registry.h"
 #include "engine/runtime/load_hooks.h"
 #include "engine/runtime/static_reset.h"
+#include "toolkit/ui/display/value_to_ui_text.h"
 #include "toolkit/ui/logic/logic_gate_data.h"
 #include "toolkit/ui/logic/logic_gate_group.h"
 #include "toolkit/ui/pointer/custom_event_trigger.h"
@@ -30,6 +31,18 @@ void RegisterUiToolkitTypes(engine::TypeRegistry& registry) {
     registry.Register<::UIPointerEventForwarder>("UIPointerEventForwarder");
     registry.Register<CustomEventTrigger>("CustomEventTrigger");
     registry.Register<UIBuffer>("UIBuffer");
+    registry.RegisterEnum<ValueToUIText::NumberProcessor>("ValueToUIText.NumberProcessor");
+    registry.Register<ValueToUIText::StringFilterCollection::StringFilter>(
+        "ValueToUIText.StringFilterCollection.StringFilter");
+    registry.Register<ValueToUIText::StringFilterCollection>("ValueToUIText.StringFilterCollection");
+    registry.Register<ValueToUIText::NumberFiltersCollection::NumericFilter>(
+        "ValueToUIText.NumberFiltersCollection.NumericFilter");
+    registry.Register<ValueToUIText::NumberFiltersCollection>("ValueToUIText.NumberFiltersCollection");
+    registry.Register<ValueToUIText::BooleanFiltersCollection::BooleanFilter>(
+        "ValueToUIText.BooleanFiltersCollection.BooleanFilter");
+    registry.Register<ValueToUIText::BooleanFiltersCollection>("ValueToUIText.BooleanFiltersCollection");
+    registry.Register<ValueToUIText::ValueFilterColletion>("ValueToUIText.ValueFilterColletion");
+    registry.Register<ValueToUIText>("ValueToUIText");
 
     using namespace Utilities::ProgrammingStatement;
     registry.RegisterEnum<Utilities::UpdateMode>("UpdateMode");
