@@ -15,6 +15,8 @@
 #include "toolkit/ui/statements/switch_statement.h"
 #include "toolkit/ui/statements/switch_statement_float.h"
 #include "toolkit/ui/statements/switch_statement_group.h"
+#include "toolkit/ui/transform/copy_transform_lerp_array.h"
+#include "toolkit/ui/transform/transform_exposed_utilities.h"
 #include "toolkit/ui/transform_proxy/transform_proxy_receiver.h"
 #include "toolkit/ui/update_mode.h"
 
@@ -70,6 +72,14 @@ void RegisterUiToolkitTypes(engine::TypeRegistry& registry) {
     registry.RegisterEnum<TransformProxyReceiver::AutoFindParentMode>("TransformProxyReceiver.AutoFindParentMode");
     registry.Register<TransformProxyReceiver::TrackingDetails>("TransformProxyReceiver.TrackingDetails");
     registry.Register<TransformProxyReceiver>("TransformProxyReceiver");
+
+    using namespace Utilities::TransformUtilities::EngineComponent;
+    registry.Register<TransformExposedUtilities>("TransformExposedUtilities");
+    registry.Register<TransformPositionUtilities>("TransformPositionUtilities");
+    registry.Register<TransformRotationUtilities>("TransformRotationUtilities");
+    registry.Register<TransformScaleUtilities>("TransformScaleUtilities");
+    registry.Register<TransformTranslationUtilities>("TransformTranslationUtilities");
+    registry.Register<CopyTransformLerpArray>("CopyTransformLerpArray");
 }
 
 } // namespace Kestrov
