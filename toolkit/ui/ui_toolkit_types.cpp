@@ -3,6 +3,8 @@
 #include "engine/reflect/type_registry.h"
 #include "engine/runtime/load_hooks.h"
 #include "engine/runtime/static_reset.h"
+#include "toolkit/ui/display/color_changers.h"
+#include "toolkit/ui/display/sprite_widgets.h"
 #include "toolkit/ui/display/value_to_ui_text.h"
 #include "toolkit/ui/logic/logic_gate_data.h"
 #include "toolkit/ui/logic/logic_gate_group.h"
@@ -45,6 +47,13 @@ void RegisterUiToolkitTypes(engine::TypeRegistry& registry) {
     registry.Register<ValueToUIText::BooleanFiltersCollection>("ValueToUIText.BooleanFiltersCollection");
     registry.Register<ValueToUIText::ValueFilterColletion>("ValueToUIText.ValueFilterColletion");
     registry.Register<ValueToUIText>("ValueToUIText");
+    registry.Register<ColorChangerHelper>("ColorChangerHelper");
+    registry.Register<GradientColorChanger>("GradientColorChanger");
+    registry.Register<GraphicColorChanger>("GraphicColorChanger");
+    registry.Register<Utilities::SpriteRenderingUtilities::EngineComponent::SpriteRendererExposedUtilies>(
+        "SpriteRendererExposedUtilies");
+    registry.RegisterEnum<SimpleImageAnimator::PlayControl>("SimpleImageAnimator.PlayControl");
+    registry.Register<SimpleImageAnimator>("SimpleImageAnimator");
 
     using namespace Utilities::ProgrammingStatement;
     registry.RegisterEnum<Utilities::UpdateMode>("UpdateMode");
