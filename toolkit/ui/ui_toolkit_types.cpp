@@ -3,9 +3,12 @@
 #include "engine/reflect/type_registry.h"
 #include "engine/runtime/load_hooks.h"
 #include "engine/runtime/static_reset.h"
+#include "toolkit/ui/display/animator_playback.h"
 #include "toolkit/ui/display/color_changers.h"
+#include "toolkit/ui/display/event_invokers.h"
 #include "toolkit/ui/display/sprite_widgets.h"
 #include "toolkit/ui/display/value_to_ui_text.h"
+#include "toolkit/ui/display/visibility_checkers.h"
 #include "toolkit/ui/logic/logic_gate_data.h"
 #include "toolkit/ui/logic/logic_gate_group.h"
 #include "toolkit/ui/pointer/custom_event_trigger.h"
@@ -54,6 +57,13 @@ void RegisterUiToolkitTypes(engine::TypeRegistry& registry) {
         "SpriteRendererExposedUtilies");
     registry.RegisterEnum<SimpleImageAnimator::PlayControl>("SimpleImageAnimator.PlayControl");
     registry.Register<SimpleImageAnimator>("SimpleImageAnimator");
+    registry.Register<UIVisibilityChecker>("UIVisibilityChecker");
+    registry.Register<UIVisibilityCheckerCanvasRenderer>("UIVisibilityCheckerCanvasRenderer");
+    registry.Register<UIVisibilityCheckerImage>("UIVisibilityCheckerImage");
+    registry.Register<BooleanEventInvoker>("BooleanEventInvoker");
+    registry.Register<ToggleEventInvoker>("ToggleEventInvoker");
+    registry.Register<Extension::TextWithEvents>("TextWithEvents");
+    registry.Register<Kestrov::Playable::AnimatorPlaybackAssets>("AnimatorPlaybackAssets");
 
     using namespace Utilities::ProgrammingStatement;
     registry.RegisterEnum<Utilities::UpdateMode>("UpdateMode");
