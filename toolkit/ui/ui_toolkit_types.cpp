@@ -17,6 +17,10 @@
 #include "toolkit/ui/pointer/ui_multi_touch_to_single_touch.h"
 #include "toolkit/ui/pointer/ui_pointer_event_forwarder.h"
 #include "toolkit/ui/pointer/ui_pointer_event_receiver.h"
+#include "toolkit/ui/selection/input_field_validator.h"
+#include "toolkit/ui/selection/keyboard_selectable_group.h"
+#include "toolkit/ui/selection/scroll_rect_auto_scroll_selected.h"
+#include "toolkit/ui/selection/ui_selection_restrict.h"
 #include "toolkit/ui/statements/switch_statement.h"
 #include "toolkit/ui/statements/switch_statement_float.h"
 #include "toolkit/ui/statements/switch_statement_group.h"
@@ -38,6 +42,13 @@ void RegisterUiToolkitTypes(engine::TypeRegistry& registry) {
     registry.Register<::UIPointerEventForwarder>("UIPointerEventForwarder");
     registry.Register<CustomEventTrigger>("CustomEventTrigger");
     registry.Register<UIBuffer>("UIBuffer");
+    engine::StaticResets::Add("Kestrov.Ui.UISelectionRestrict", [] { UISelectionRestrict::ResetForTesting(); });
+    registry.Register<::KeyboardSelectableGroup>("KeyboardSelectableGroup");
+    registry.Register<UISelectionRestrict>("UISelectionRestrict");
+    registry.Register<ScrollRectAutoScrollSelected>("ScrollRectAutoScrollSelected");
+    registry.RegisterEnum<InputFieldValidator::WhenToCheck>("InputFieldValidator.WhenToCheck");
+    registry.Register<InputFieldValidator>("InputFieldValidator");
+    registry.Register<InputFieldValidatorGroup>("InputFieldValidatorGroup");
     registry.RegisterEnum<ValueToUIText::NumberProcessor>("ValueToUIText.NumberProcessor");
     registry.Register<ValueToUIText::StringFilterCollection::StringFilter>(
         "ValueToUIText.StringFilterCollection.StringFilter");
