@@ -3,6 +3,7 @@
 #include "engine/reflect/type_registry.h"
 #include "engine/runtime/load_hooks.h"
 #include "engine/runtime/static_reset.h"
+#include "toolkit/ui/dialogs/modal_dialog_manager.h"
 #include "toolkit/ui/display/animator_playback.h"
 #include "toolkit/ui/display/color_changers.h"
 #include "toolkit/ui/display/event_invokers.h"
@@ -75,6 +76,15 @@ void RegisterUiToolkitTypes(engine::TypeRegistry& registry) {
     registry.Register<ToggleEventInvoker>("ToggleEventInvoker");
     registry.Register<Extension::TextWithEvents>("TextWithEvents");
     registry.Register<Kestrov::Playable::AnimatorPlaybackAssets>("AnimatorPlaybackAssets");
+
+    using namespace ModalDialogSystem;
+    engine::StaticResets::Add("Kestrov.ModalDialogManager", [] { ModalDialogManager::ResetForTesting(); });
+    registry.RegisterEnum<DialogType>("DialogType");
+    registry.RegisterEnum<ButtonType>("ButtonType");
+    registry.Register<ModalDialog::DialogTypeEvent>("ModalDialog.DialogTypeEvent");
+    registry.Register<ModalDialog>("ModalDialog");
+    registry.Register<ModalDialogManager>("ModalDialogManager");
+    registry.Register<Testing::ModalDialogTester>("ModalDialogTester");
 
     using namespace Utilities::ProgrammingStatement;
     registry.RegisterEnum<Utilities::UpdateMode>("UpdateMode");
