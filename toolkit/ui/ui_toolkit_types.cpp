@@ -10,6 +10,8 @@
 #include "toolkit/ui/display/sprite_widgets.h"
 #include "toolkit/ui/display/value_to_ui_text.h"
 #include "toolkit/ui/display/visibility_checkers.h"
+#include "toolkit/ui/layout/copy_rect_transform_lerp.h"
+#include "toolkit/ui/layout/layout_helpers.h"
 #include "toolkit/ui/logic/logic_gate_data.h"
 #include "toolkit/ui/logic/logic_gate_group.h"
 #include "toolkit/ui/pointer/custom_event_trigger.h"
@@ -69,6 +71,14 @@ void RegisterUiToolkitTypes(engine::TypeRegistry& registry) {
         "SpriteRendererExposedUtilies");
     registry.RegisterEnum<SimpleImageAnimator::PlayControl>("SimpleImageAnimator.PlayControl");
     registry.Register<SimpleImageAnimator>("SimpleImageAnimator");
+    registry.Register<CopyRectTransform>("CopyRectTransform");
+    registry.Register<GraphicScreenMover>("GraphicScreenMover");
+    registry.Register<LayoutGroupHelpers>("LayoutGroupHelpers");
+    registry.Register<RectTransformToTransform>("RectTransformToTransform");
+    registry.Register<SafeAreaAspectRatio>("SafeAreaAspectRatio");
+    registry.Register<Utilities::CopyRectTransformLerp>("CopyRectTransformLerp");
+    registry.Register<Utilities::CopyRectTransformInterpolate>("CopyRectTransformInterpolate");
+    registry.Register<Utilities::CopyRectTransformLerpArray>("CopyRectTransformLerpArray");
     registry.Register<UIVisibilityChecker>("UIVisibilityChecker");
     registry.Register<UIVisibilityCheckerCanvasRenderer>("UIVisibilityCheckerCanvasRenderer");
     registry.Register<UIVisibilityCheckerImage>("UIVisibilityCheckerImage");
