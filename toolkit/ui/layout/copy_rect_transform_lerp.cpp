@@ -25,21 +25,21 @@ V LerpUnclamped(const V& a, const V& b, float t) {
 }
 } // namespace
 
-void CopyRectTransformLerp::RectTransformStruct::FromRectTransform(const RectTransform* rect) {
-    if (rect == nullptr)
+void CopyRectTransformLerp::RectTransformStruct::FromRectTransform(const RectTransform* source) {
+    if (source == nullptr)
         return;
-    anchoredPosition = rect->anchoredPosition();
-    anchoredPosition3D = rect->anchoredPosition3D();
-    anchorMax = rect->anchorMax();
-    anchorMin = rect->anchorMin();
-    offsetMax = rect->offsetMax();
-    offsetMin = rect->offsetMin();
-    pivot = rect->pivot();
-    sizeDelta = rect->sizeDelta();
-    position = rect->position();
-    rotation = rect->rotation();
-    localScale = rect->localScale();
-    this->rect = rect->rect();
+    anchoredPosition = source->anchoredPosition();
+    anchoredPosition3D = source->anchoredPosition3D();
+    anchorMax = source->anchorMax();
+    anchorMin = source->anchorMin();
+    offsetMax = source->offsetMax();
+    offsetMin = source->offsetMin();
+    pivot = source->pivot();
+    sizeDelta = source->sizeDelta();
+    position = source->position();
+    rotation = source->rotation();
+    localScale = source->localScale();
+    rect = source->rect();
 }
 
 void CopyRectTransformLerp::RectTransformStruct::ApplyTo(RectTransform* target) const {

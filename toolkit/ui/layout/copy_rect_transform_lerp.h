@@ -36,9 +36,9 @@ public:
         engine::Rect rect;
 
         RectTransformStruct() = default;
-        explicit RectTransformStruct(const engine::RectTransform* rect) { FromRectTransform(rect); }
-        void FromRectTransform(const engine::RectTransform* rect);
-        void ApplyTo(engine::RectTransform* rect) const;
+        explicit RectTransformStruct(const engine::RectTransform* source) { FromRectTransform(source); }
+        void FromRectTransform(const engine::RectTransform* source);
+        void ApplyTo(engine::RectTransform* target) const;
         static RectTransformStruct Lerp(const RectTransformStruct& minRect, const RectTransformStruct& maxRect,
                                         bool unclamped, float time);
     };
