@@ -2,6 +2,8 @@
 // Test helpers of the UI toolkit: a world with the engine's render and UI types, the foundation's and
 // the toolkit's, and pointer event records made by hand.
 
+#include "engine/physics2d/physics2d_types.h"
+#include "engine/physics3d/physics3d.h"
 #include "engine/reflect/type_registry.h"
 #include "engine/render/render_types.h"
 #include "engine/testing/world_fixture.h"
@@ -19,6 +21,8 @@ protected:
         WorldFixture::RegisterTypes(registry);
         engine::RegisterRenderTypes(registry);
         engine::RegisterUiTypes(registry);
+        engine::RegisterPhysics2DTypes(registry);
+        engine::RegisterPhysics3DTypes(registry);
         RegisterFoundationTypes(registry);
         RegisterBindingTypes(registry);
         RegisterUiToolkitTypes(registry);

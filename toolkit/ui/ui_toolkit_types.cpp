@@ -3,6 +3,7 @@
 #include "engine/reflect/type_registry.h"
 #include "engine/runtime/load_hooks.h"
 #include "engine/runtime/static_reset.h"
+#include "toolkit/ui/clickable/clickable.h"
 #include "toolkit/ui/dialogs/modal_dialog_manager.h"
 #include "toolkit/ui/display/animator_playback.h"
 #include "toolkit/ui/display/color_changers.h"
@@ -86,6 +87,13 @@ void RegisterUiToolkitTypes(engine::TypeRegistry& registry) {
     registry.Register<ToggleEventInvoker>("ToggleEventInvoker");
     registry.Register<Extension::TextWithEvents>("TextWithEvents");
     registry.Register<Kestrov::Playable::AnimatorPlaybackAssets>("AnimatorPlaybackAssets");
+
+    using namespace Utilities::ClickableObjectSystem;
+    engine::StaticResets::Add("Kestrov.Clickable", [] { Clickable::ResetForTesting(); });
+    registry.Register<Clickable>("Clickable");
+    registry.Register<ClickableObject::ObjectComponentGroup>("ClickableObject.ObjectComponentGroup");
+    registry.Register<ClickableObject>("ClickableObject");
+    registry.Register<ClickableObjectDebugger>("ClickableObjectDebugger");
 
     using namespace ModalDialogSystem;
     engine::StaticResets::Add("Kestrov.ModalDialogManager", [] { ModalDialogManager::ResetForTesting(); });
