@@ -15,6 +15,8 @@
 #include "toolkit/ui/layout/layout_helpers.h"
 #include "toolkit/ui/logic/logic_gate_data.h"
 #include "toolkit/ui/logic/logic_gate_group.h"
+#include "toolkit/ui/physics/collider_sensor.h"
+#include "toolkit/ui/physics/rigidbody_force_helper.h"
 #include "toolkit/ui/pointer/custom_event_trigger.h"
 #include "toolkit/ui/pointer/drag_buffer.h"
 #include "toolkit/ui/pointer/ui_buffer.h"
@@ -94,6 +96,10 @@ void RegisterUiToolkitTypes(engine::TypeRegistry& registry) {
     registry.Register<ClickableObject::ObjectComponentGroup>("ClickableObject.ObjectComponentGroup");
     registry.Register<ClickableObject>("ClickableObject");
     registry.Register<ClickableObjectDebugger>("ClickableObjectDebugger");
+
+    registry.Register<Utilities::Physics::ColliderSensor>("ColliderSensor");
+    registry.Register<Utilities::Physics::ColliderSensorGroup>("ColliderSensorGroup");
+    registry.Register<Utilities::Physics::RigidbodyForceHelper>("RigidbodyForceHelper");
 
     using namespace ModalDialogSystem;
     engine::StaticResets::Add("Kestrov.ModalDialogManager", [] { ModalDialogManager::ResetForTesting(); });
