@@ -2,6 +2,7 @@
 
 #include "engine/base/log.h"
 #include "engine/math/color_utility.h"
+#include "engine/math/mathf.h"
 #include "engine/reflect/math_traits.h"
 #include "engine/reflect/type_builder.h"
 #include "engine/scene/ref_field.h"
@@ -16,9 +17,6 @@ namespace Kestrov::Utilities::Ui {
 using engine::Color;
 
 namespace {
-float Clamp01(float v) {
-    return std::clamp(v, 0.0f, 1.0f);
-}
 
 bool IsBlank(const std::string& text) {
     return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c) != 0; });
@@ -58,7 +56,7 @@ void ColorChangerHelper::Raise() {
 }
 
 void ColorChangerHelper::SetChannel(float& channel, float value) {
-    value = Clamp01(value);
+    value = engine::Mathf::Clamp01(value);
     if (value == channel)
         return;
     channel = value;
@@ -115,7 +113,7 @@ void GradientColorChanger::Raise() {
 }
 
 void GradientColorChanger::SetEvalTime(float value) {
-    value = Clamp01(value);
+    value = engine::Mathf::Clamp01(value);
     if (value == _evalTime)
         return;
     _evalTime = value;
@@ -145,19 +143,19 @@ void GraphicColorChanger::Push() {
 }
 
 void GraphicColorChanger::SetRed(float value) {
-    _r = Clamp01(value);
+    _r = engine::Mathf::Clamp01(value);
     Push();
 }
 void GraphicColorChanger::SetGreen(float value) {
-    _g = Clamp01(value);
+    _g = engine::Mathf::Clamp01(value);
     Push();
 }
 void GraphicColorChanger::SetBlue(float value) {
-    _b = Clamp01(value);
+    _b = engine::Mathf::Clamp01(value);
     Push();
 }
 void GraphicColorChanger::SetAlpha(float value) {
-    _a = Clamp01(value);
+    _a = engine::Mathf::Clamp01(value);
     Push();
 }
 

@@ -3,6 +3,7 @@
 #include "engine/reflect/type_builder.h"
 #include "engine/scene/ref_field.h"
 #include "engine/scene/scene_object.h"
+#include "toolkit/ui/transform/change_thresholds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,9 +17,6 @@ using engine::Vector2;
 using engine::Vector3;
 
 namespace {
-constexpr float kSamePosition = 9.9999994e-11f;
-constexpr float kSameRotation = 0.999999f;
-
 template <class V>
 V LerpUnclamped(const V& a, const V& b, float t) {
     return a + (b - a) * t;
@@ -53,11 +51,11 @@ void CopyRectTransformLerp::RectTransformStruct::ApplyTo(RectTransform* target) 
     target->SetOffsetMin(offsetMin);
     target->SetPivot(pivot);
     target->SetSizeDelta(sizeDelta);
-    if ((target->position() - position).sqrMagnitude() >= kSamePosition)
+    if (detail::Differ(target->position(), position))
         target->SetPosition(position);
-    if (Quaternion::Dot(target->rotation(), rotation) <= kSameRotation)
+    if (detail::Differ(target->rotation(), rotation))
         target->SetRotation(rotation);
-    if ((target->localScale() - localScale).sqrMagnitude() >= kSamePosition)
+    if (detail::Differ(target->localScale(), localScale))
         target->SetLocalScale(localScale);
     target->SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, rect.width);
     target->SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, rect.height);

@@ -65,16 +65,11 @@ void SwitchStatement::SwitchToIndex(std::int32_t index, std::int32_t TTL) {
 }
 
 void SwitchStatement::SwitchToName(const std::string& caseName, std::int32_t TTL) {
-    const auto found =
-        std::find_if(listCases.begin(), listCases.end(), [&](const SwitchCase& c) { return c.name == caseName; });
-    SwitchToIndex(found == listCases.end() ? -1 : static_cast<std::int32_t>(found - listCases.begin()), TTL);
+    SwitchToIndex(IndexOfCase(listCases, caseName), TTL);
 }
 
 void SwitchStatement::GetAllCasesName(std::vector<std::string>& output) {
-    for (const SwitchCase& c : listCases) {
-        if (std::find(output.begin(), output.end(), c.name) == output.end())
-            output.push_back(c.name);
-    }
+    AppendCaseNames(listCases, output);
 }
 
 } // namespace Kestrov::Utilities::ProgrammingStatement

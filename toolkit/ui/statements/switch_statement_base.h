@@ -6,6 +6,7 @@
 #include "engine/reflect/fwd.h"
 #include "engine/scene/behaviour.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -42,6 +43,24 @@ public:
 
 protected:
     static constexpr std::int32_t DEFAULT_TTL = 64;
+
+    // The index of the first case of that name (ordinal), -1 when none.
+    template <class Cases>
+    static std::int32_t IndexOfCase(const Cases& cases, const std::string& caseName) {
+        for (std::size_t i = 0; i < cases.size(); ++i) {
+            if (cases[i].name == caseName)
+                return static_cast<std::int32_t>(i);
+        }
+        return -1;
+    }
+    // Appends each case name that `output` does not hold yet.
+    template <class Cases>
+    static void AppendCaseNames(const Cases& cases, std::vector<std::string>& output) {
+        for (const auto& c : cases) {
+            if (std::find(output.begin(), output.end(), c.name) == output.end())
+                output.push_back(c.name);
+        }
+    }
 
     void OnValidate() override { OnValidateEvent(); }
     virtual void OnValidateEvent() {}

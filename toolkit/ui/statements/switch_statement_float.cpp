@@ -1,5 +1,6 @@
 #include "toolkit/ui/statements/switch_statement_float.h"
 
+#include "engine/math/mathf.h"
 #include "engine/reflect/type_builder.h"
 #include "engine/runtime/time.h"
 
@@ -7,12 +8,6 @@
 #include <cmath>
 
 namespace Kestrov::Utilities::ProgrammingStatement {
-
-namespace {
-float Clamp01(float v) {
-    return std::clamp(v, 0.0f, 1.0f);
-}
-} // namespace
 
 void SwitchStatementFloat::SwitchCase::Reflect(engine::TypeBuilder<SwitchCase>& type) {
     type.Field("name", &SwitchCase::name)
@@ -25,7 +20,7 @@ void SwitchStatementFloat::SwitchCase::Reflect(engine::TypeBuilder<SwitchCase>& 
 }
 
 void SwitchStatementFloat::SwitchCase::Invoke(float value) {
-    value = Clamp01(value);
+    value = engine::Mathf::Clamp01(value);
     onSwitchValue.Invoke(value);
     onSwitchInverse.Invoke(1.0f - value);
 }
@@ -77,16 +72,11 @@ void SwitchStatementFloat::SwitchToIndex(std::int32_t index, std::int32_t TTL) {
 }
 
 void SwitchStatementFloat::SwitchToName(const std::string& caseName, std::int32_t TTL) {
-    const auto found =
-        std::find_if(listCases.begin(), listCases.end(), [&](const SwitchCase& c) { return c.name == caseName; });
-    SwitchToIndex(found == listCases.end() ? -1 : static_cast<std::int32_t>(found - listCases.begin()), TTL);
+    SwitchToIndex(IndexOfCase(listCases, caseName), TTL);
 }
 
 void SwitchStatementFloat::GetAllCasesName(std::vector<std::string>& output) {
-    for (const SwitchCase& c : listCases) {
-        if (std::find(output.begin(), output.end(), c.name) == output.end())
-            output.push_back(c.name);
-    }
+    AppendCaseNames(listCases, output);
 }
 
 void SwitchStatementFloat::DoSwitchToIndex(float deltaTime) {
@@ -108,10 +98,10 @@ void SwitchStatementFloat::DoSwitchToIndex(float deltaTime) {
         const bool selected = static_cast<std::int32_t>(i) == currentIndex;
         if ((selected && _snapForward) || (!selected && _snapBackward))
             continue; // the snap already set it
-        listCases[i].Invoke(Clamp01(1.0f - std::fabs(static_cast<float>(i) - currentIndexMoving)));
+        listCases[i].Invoke(engine::Mathf::Clamp01(1.0f - std::fabs(static_cast<float>(i) - currentIndexMoving)));
     }
     if (currentIndex < 0)
-        defaultCase.Invoke(Clamp01(1.0f - std::fabs(target - currentIndexMoving)));
+        defaultCase.Invoke(engine::Mathf::Clamp01(1.0f - std::fabs(target - currentIndexMoving)));
     const std::size_t count = listCases.size();
     _onValueChangedNomalized.Invoke(count >= 2 ? currentIndexMoving / static_cast<float>(count - 1) : 0.0f);
 }

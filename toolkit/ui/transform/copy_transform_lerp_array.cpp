@@ -1,5 +1,6 @@
 #include "toolkit/ui/transform/copy_transform_lerp_array.h"
 
+#include "engine/math/mathf.h"
 #include "engine/reflect/type_builder.h"
 #include "engine/scene/ref_field.h"
 
@@ -11,12 +12,6 @@ namespace Kestrov::Utilities::TransformUtilities::EngineComponent {
 using engine::Quaternion;
 using engine::Transform;
 using engine::Vector3;
-
-namespace {
-float Clamp01(float v) {
-    return std::clamp(v, 0.0f, 1.0f);
-}
-} // namespace
 
 void CopyTransformLerpArray::Reflect(engine::TypeBuilder<CopyTransformLerpArray>& type) {
     using Self = CopyTransformLerpArray;
@@ -38,7 +33,7 @@ void CopyTransformLerpArray::Reflect(engine::TypeBuilder<CopyTransformLerpArray>
 }
 
 void CopyTransformLerpArray::SetLerpTime(float value) {
-    lerpTime = Clamp01(value);
+    lerpTime = engine::Mathf::Clamp01(value);
 }
 
 Transform& CopyTransformLerpArray::TargetTranform() {
@@ -53,11 +48,11 @@ void CopyTransformLerpArray::SetTargetTranform(engine::Ref<Transform> value) {
 }
 
 void CopyTransformLerpArray::AddLerpTime(float value) {
-    lerpTime = Clamp01(lerpTime + value);
+    lerpTime = engine::Mathf::Clamp01(lerpTime + value);
 }
 
 void CopyTransformLerpArray::AddLerpTimeFraction(float value) {
-    lerpTime = Clamp01(lerpTime + (value - std::trunc(value)));
+    lerpTime = engine::Mathf::Clamp01(lerpTime + (value - std::trunc(value)));
 }
 
 void CopyTransformLerpArray::EvaluateLerpTime() {
@@ -77,7 +72,7 @@ void CopyTransformLerpArray::EvaluateLerpTime() {
     const Transform* b = listTransform[static_cast<std::size_t>(to)].TryGet();
     if (a == nullptr || b == nullptr)
         return;
-    const float f = Clamp01(t - static_cast<float>(from));
+    const float f = engine::Mathf::Clamp01(t - static_cast<float>(from));
     if (_copyPosition) {
         if (_useLocalPosition)
             target.SetLocalPosition(Vector3::Lerp(a->localPosition(), b->localPosition(), f));

@@ -3,6 +3,7 @@
 #include "engine/reflect/type_builder.h"
 #include "engine/scene/ref_field.h"
 #include "engine/scene/scene_object.h"
+#include "toolkit/ui/transform/change_thresholds.h"
 
 #include <algorithm>
 
@@ -13,19 +14,7 @@ using engine::Ref;
 using engine::Transform;
 using engine::Vector3;
 
-namespace {
-// Below this squared distance two positions or scales count as equal.
-constexpr float kSamePosition = 9.9999994e-11f;
-// Above this four-component dot product two rotations count as equal.
-constexpr float kSameRotation = 0.999999f;
-
-bool Differ(const Vector3& a, const Vector3& b) {
-    return (a - b).sqrMagnitude() >= kSamePosition;
-}
-bool Differ(const Quaternion& a, const Quaternion& b) {
-    return Quaternion::Dot(a, b) <= kSameRotation;
-}
-} // namespace
+using detail::Differ;
 
 void TransformProxyReceiver::TrackingDetails::Reflect(engine::TypeBuilder<TrackingDetails>& type) {
     type.Base<TrackingInfo>()
