@@ -68,6 +68,9 @@ void RegisterUiToolkitTypes(engine::TypeRegistry& registry) {
     registry.Register<ValueToUIText::ValueFilterColletion>("ValueToUIText.ValueFilterColletion");
     registry.Register<ValueToUIText>("ValueToUIText");
     registry.Register<ColorChangerHelper>("ColorChangerHelper");
+    registry.Register<StoredGradient::ColorKey>("GradientColorChanger.StoredGradient.ColorKey");
+    registry.Register<StoredGradient::AlphaKey>("GradientColorChanger.StoredGradient.AlphaKey");
+    registry.Register<StoredGradient>("GradientColorChanger.StoredGradient");
     registry.Register<GradientColorChanger>("GradientColorChanger");
     registry.Register<GraphicColorChanger>("GraphicColorChanger");
     registry.Register<Utilities::SpriteRenderingUtilities::EngineComponent::SpriteRendererExposedUtilies>(

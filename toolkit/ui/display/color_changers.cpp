@@ -1,5 +1,6 @@
 #include "toolkit/ui/display/color_changers.h"
 
+#include "engine/base/error.h"
 #include "engine/base/log.h"
 #include "engine/math/color_utility.h"
 #include "engine/math/mathf.h"
@@ -94,11 +95,56 @@ void ColorChangerHelper::OnValidate() {
     Raise();
 }
 
+// ---- StoredGradient ---------------------------------------------------------------------------------
+
+void StoredGradient::ColorKey::Reflect(engine::TypeBuilder<ColorKey>& type) {
+    type.Field("color", &ColorKey::color).Field("time", &ColorKey::time);
+}
+
+void StoredGradient::AlphaKey::Reflect(engine::TypeBuilder<AlphaKey>& type) {
+    type.Field("alpha", &AlphaKey::alpha).Field("time", &AlphaKey::time);
+}
+
+void StoredGradient::Reflect(engine::TypeBuilder<StoredGradient>& type) {
+    type.Field("colorKeys", &StoredGradient::colorKeys)
+        .Field("alphaKeys", &StoredGradient::alphaKeys)
+        .Field("mode", &StoredGradient::mode);
+}
+
+engine::Gradient StoredGradient::ToGradient() const {
+    engine::Gradient gradient;
+    std::vector<engine::GradientColorKey> colours;
+    for (const ColorKey& key : colorKeys)
+        colours.emplace_back(key.color, key.time);
+    std::vector<engine::GradientAlphaKey> alphas;
+    for (const AlphaKey& key : alphaKeys)
+        alphas.emplace_back(key.alpha, key.time);
+    try {
+        gradient.SetKeys(std::move(colours), std::move(alphas));
+    } catch (const engine::Error& error) {
+        engine::Log::Warning(std::string("[GradientColorChanger] Unusable gradient keys: ") + error.what());
+        return engine::Gradient();
+    }
+    gradient.SetMode(mode == 1 ? engine::GradientMode::Fixed : engine::GradientMode::Blend);
+    return gradient;
+}
+
+void StoredGradient::From(const engine::Gradient& gradient) {
+    colorKeys.clear();
+    for (const engine::GradientColorKey& key : gradient.colorKeys())
+        colorKeys.push_back({key.color, key.time});
+    alphaKeys.clear();
+    for (const engine::GradientAlphaKey& key : gradient.alphaKeys())
+        alphaKeys.push_back({key.alpha, key.time});
+    mode = static_cast<std::int32_t>(gradient.mode());
+}
+
 // ---- GradientColorChanger ---------------------------------------------------------------------------
 
 void GradientColorChanger::Reflect(engine::TypeBuilder<GradientColorChanger>& type) {
     using Self = GradientColorChanger;
     type.Base<engine::Behaviour>()
+        .Field("gradient", &Self::gradient)
         .Field("_evalTime", &Self::_evalTime)
         .Attr(engine::Range{0, 1})
         .Field("onColorChanged", &Self::onColorChanged)

@@ -6,7 +6,9 @@
 // Choices:
 // - HTML codes follow engine::ColorUtility::TryParseHtmlString (#RGB, #RRGGBB, #RGBA, #RRGGBBAA and the
 //   named colours it knows).
-// - The gradient is configured by code: the engine has no stored form of a gradient yet.
+// - The gradient is stored as its keys and mode (StoredGradient): the engine's Gradient has no stored
+//   form of its own yet. Keys that the engine's gradient refuses (more than 8 of a kind, a NaN time) log
+//   a warning and evaluate as the default white gradient.
 
 #include "engine/math/color.h"
 #include "engine/math/gradient.h"
@@ -15,7 +17,9 @@
 #include "engine/scene/ref.h"
 #include "foundation/events/typed_events.h"
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace engine {
 class Graphic;
@@ -62,6 +66,28 @@ private:
     bool _logError = false;
 };
 
+struct StoredGradient {
+    struct ColorKey {
+        engine::Color color = engine::Color::white;
+        float time = 0.0f;
+        static void Reflect(engine::TypeBuilder<ColorKey>& type);
+    };
+    struct AlphaKey {
+        float alpha = 1.0f;
+        float time = 0.0f;
+        static void Reflect(engine::TypeBuilder<AlphaKey>& type);
+    };
+
+    static void Reflect(engine::TypeBuilder<StoredGradient>& type);
+    engine::Gradient ToGradient() const;
+    void From(const engine::Gradient& gradient);
+
+    // A new gradient is white and opaque, as the engine's.
+    std::vector<ColorKey> colorKeys{{engine::Color::white, 0.0f}, {engine::Color::white, 1.0f}};
+    std::vector<AlphaKey> alphaKeys{{1.0f, 0.0f}, {1.0f, 1.0f}};
+    std::int32_t mode = 0; // engine::GradientMode
+};
+
 class GradientColorChanger : public engine::Behaviour {
 public:
     static void Reflect(engine::TypeBuilder<GradientColorChanger>& type);
@@ -69,10 +95,10 @@ public:
     float EvalTime() const noexcept { return _evalTime; }
     // Clamped into 0..1; raises only when the time changed.
     void SetEvalTime(float value);
-    engine::Color rgb() const { return gradient.Evaluate(_evalTime); }
+    engine::Color rgb() const { return gradient.ToGradient().Evaluate(_evalTime); }
     engine::Color32 rgb32() const { return rgb(); }
 
-    engine::Gradient gradient;
+    StoredGradient gradient;
     ColorEvent onColorChanged;
     Color32Event onColor32Changed;
 

@@ -1,4 +1,5 @@
 #include "engine/render/sprite_renderer.h"
+#include "engine/scene/instantiate.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/graphics/image.h"
 #include "toolkit/ui/display/color_changers.h"
@@ -56,7 +57,10 @@ TEST_F(ColourWidgetsTest, HtmlCodesParseOrLogWhenAsked) {
 
 TEST_F(ColourWidgetsTest, GradientTimeClampsAndRaisesOnChange) {
     Ref<GradientColorChanger> changer = SceneObject::Create("Fade")->AddComponent<GradientColorChanger>();
-    changer->gradient.SetKeys({{Color(0, 0, 0, 1), 0.0f}, {Color(1, 1, 1, 1), 1.0f}}, {{1.0f, 0.0f}});
+    engine::Gradient blackToWhite;
+    blackToWhite.SetKeys({{Color(0, 0, 0, 1), 0.0f}, {Color(1, 1, 1, 1), 1.0f}}, {{1.0f, 0.0f}});
+    changer->gradient.From(blackToWhite);
+    EXPECT_EQ(changer->rgb32(), Color32(0, 0, 0, 255));
     int raised = 0;
     changer->onColorChanged.AddListener([&](Color) { ++raised; });
     changer->SetEvalTime(1.5f);
@@ -64,6 +68,14 @@ TEST_F(ColourWidgetsTest, GradientTimeClampsAndRaisesOnChange) {
     changer->SetEvalTime(1.0f);
     EXPECT_EQ(raised, 1);
     EXPECT_EQ(changer->rgb32(), Color32(255, 255, 255, 255));
+    // The keys are stored with the component: a copy evaluates the same.
+    const Ref<SceneObject> copy = engine::Instantiate(Ref<SceneObject>(&changer->sceneObject()));
+    const Ref<GradientColorChanger> copied = copy->GetComponent<GradientColorChanger>();
+    copied->SetEvalTime(0.0f);
+    EXPECT_EQ(copied->rgb32(), Color32(0, 0, 0, 255));
+    changer->gradient.colorKeys.resize(9); // more keys than a gradient takes: the default, with a warning
+    EXPECT_EQ(changer->rgb32(), Color32(255, 255, 255, 255));
+    EXPECT_TRUE(log().Contains(engine::LogLevel::Warning, "[GradientColorChanger] Unusable gradient keys: "));
 }
 
 TEST_F(ColourWidgetsTest, GraphicAndRendererTakeTheirColours) {
