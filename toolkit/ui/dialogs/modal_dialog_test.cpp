@@ -177,3 +177,37 @@ TEST_F(ModalDialogTest, TwoRequestsOpenTwoDialogs) {
 
 } // namespace
 } // namespace Kestrov::ModalDialogSystem
+
+namespace Kestrov::ModalDialogSystem {
+namespace {
+
+class ModalDialogTesterTest : public ModalDialogTest {
+protected:
+    // The dialog whose button holds the selection (every dialog selects a button first).
+    Ref<ModalDialog> Shown() {
+        const Ref<SceneObject> selected = engine::EventSystem::current()->currentSelectedGameObject();
+        return selected.IsAlive() ? selected->GetComponentInParent<ModalDialog>() : Ref<ModalDialog>();
+    }
+    void ClickSelected() {
+        const Ref<SceneObject> selected = engine::EventSystem::current()->currentSelectedGameObject();
+        selected->GetComponent<engine::Button>()->onClick().Invoke();
+        Step();
+    }
+};
+
+TEST_F(ModalDialogTesterTest, WalksFromTheFirstDialogThroughTheQuestion) {
+    MakeManager();
+    SceneObject::Create("Tester")->AddComponent<Testing::ModalDialogTester>();
+    Step();
+    ASSERT_TRUE(Shown().IsAlive());
+    EXPECT_EQ(Shown()->textContent->text(), "This is a dialog");
+    ClickSelected();
+    EXPECT_EQ(Shown()->textContent->text(), "Click any button");
+    EXPECT_EQ(Shown()->textCancel->text(), "Cancel");
+    ClickSelected(); // yes
+    EXPECT_EQ(Shown()->textContent->text(), "Warning");
+    EXPECT_EQ(Shown()->CurrentDialogType(), DialogType::Warning);
+}
+
+} // namespace
+} // namespace Kestrov::ModalDialogSystem
