@@ -337,6 +337,12 @@ void Animator::Play(std::int32_t stateNameHash, int layer, float normalizedTime)
     PlayState(stateNameHash, IdText(stateNameHash), layer, normalizedTime);
 }
 
+void Animator::CrossFade(std::string_view stateName, float normalizedTransitionDuration, int layer,
+                         float normalizedTimeOffset) {
+    _lastCrossFadeDuration = normalizedTransitionDuration;
+    Play(stateName, layer, normalizedTimeOffset);
+}
+
 void Animator::PlayState(std::int32_t stateNameHash, const std::string& label, int layer, float normalizedTime) {
     if (layer < -1) throw ArgumentOutOfRangeError("layer");
     if (std::isnan(normalizedTime)) throw ArgumentOutOfRangeError("normalizedTime");

@@ -99,6 +99,13 @@ public:
     void Play(std::string_view stateName, int layer = -1, float normalizedTime = kKeepTime);
     void Play(std::int32_t stateNameHash, int layer = -1, float normalizedTime = kKeepTime);
 
+    // Transitions do not blend in this engine, so a cross-fade switches at once as Play does (a state
+    // that is already current keeps its time with the default offset); the requested length, a share
+    // of the state's length, is kept in lastCrossFadeDuration.
+    void CrossFade(std::string_view stateName, float normalizedTransitionDuration, int layer = -1,
+                   float normalizedTimeOffset = kKeepTime);
+    float lastCrossFadeDuration() const noexcept { return _lastCrossFadeDuration; }
+
     // Advances by `deltaTime` seconds as one frame does (Update calls it with the frame's time).
     void Advance(float deltaTime);
 
@@ -118,6 +125,7 @@ private:
     bool _keepStateOnDisable = false;
     mutable std::unique_ptr<detail::AnimatorRuntime> _runtime;
     bool _resetOnEnable = false;
+    float _lastCrossFadeDuration = 0.0f;
 };
 
 } // namespace engine

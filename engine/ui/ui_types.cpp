@@ -10,6 +10,7 @@
 #include "engine/ui/events/physics2d_raycaster.h"
 #include "engine/ui/graphics/cutout_mask.h"
 #include "engine/ui/graphics/graphic.h"
+#include "engine/ui/graphics/canvas_renderer.h"
 #include "engine/ui/graphics/image.h"
 #include "engine/ui/graphics/mask.h"
 #include "engine/ui/graphics/text.h"
@@ -61,6 +62,7 @@ void RegisterUiTypes(TypeRegistry& registry) {
     registry.Register<CanvasGroup>("CanvasGroup");
     registry.Register<Graphic>("Graphic");
     registry.Register<Image>("Image");
+    registry.Register<CanvasRenderer>("CanvasRenderer");
     registry.Register<TextGraphic>("TextGraphic");
     registry.Register<Text>("Text");
     registry.Register<RichText>("RichText");

@@ -35,7 +35,8 @@ public:
     static void Reflect(TypeBuilder<TextGraphic>& type);
 
     const std::string& text() const noexcept { return _text; }
-    void SetText(std::string value) { _text = std::move(value); }
+    // Virtual so that a derived text can follow changes (the toolkit's TextWithEvents).
+    virtual void SetText(std::string value) { _text = std::move(value); }
     float fontSize() const noexcept { return _fontSize; }
     // ArgumentOutOfRangeError("value") unless finite and 0 or more.
     void SetFontSize(float value);
