@@ -29,7 +29,9 @@
 #include "engine/services/services.h"
 #include "game/core/config/game_settings.h"
 #include "game/core/manager/game_manager.h"
+#include "toolkit/binding/binding_types.h"
 #include "toolkit/data/data_types.h"
+#include "toolkit/ui/ui_toolkit_types.h"
 
 #include <chrono>
 #include <csignal>
@@ -59,7 +61,11 @@ void OnSignal(int) {
 void RegisterAllTypes() {
     engine::TypeRegistry& registry = engine::TypeRegistry::Global();
     Velmont::Stockvale::App::RegisterProgramTypes(registry);
+    // The utility library's components, so that scene data can name them (binding before the UI
+    // toolkit, whose fields use its types).
     Kestrov::RegisterDataTypes(registry);
+    Kestrov::RegisterBindingTypes(registry);
+    Kestrov::RegisterUiToolkitTypes(registry);
 }
 
 int Run(const engine::CommandLineOptions& options) {
@@ -99,6 +105,8 @@ int Run(const engine::CommandLineOptions& options) {
     // After the first scene: the main-thread dispatcher learns the main thread, the worker pool sizes
     // itself to the processors.
     Kestrov::RegisterDataLoadHooks();
+    // Before the first scene: the transform proxies learn the main thread.
+    Kestrov::RegisterUiToolkitLoadHooks();
 
     std::signal(SIGINT, &OnSignal);
     std::signal(SIGTERM, &OnSignal);
