@@ -3,6 +3,7 @@
 #include "engine/reflect/type_registry.h"
 #include "engine/runtime/static_reset.h"
 #include "toolkit/scene/pooling/object_pooling.h"
+#include "toolkit/scene/pooling/registered_components.h"
 
 namespace Kestrov {
 
@@ -13,6 +14,7 @@ void RegisterResets() {
         Pooling::ObjectPooling::ResetStatics();
         Pooling::ObjectPoolingInstance::ResetStatics();
     });
+    engine::StaticResets::Add("Kestrov.Pooling.RegisteredComponents", [] { Pooling::RegisteredComponents::ResetStatics(); });
 }
 
 } // namespace
@@ -21,6 +23,8 @@ void RegisterSceneToolkitTypes(engine::TypeRegistry& registry) {
     RegisterResets();
     registry.Register<Pooling::ObjectPooling>("ObjectPooling");
     registry.Register<Pooling::ObjectPoolingInstance>("ObjectPoolingInstance");
+    registry.Register<Pooling::RegisteredComponents>("RegisteredComponents");
+    registry.Register<Pooling::ComponentTracker>("ComponentTracker");
 }
 
 } // namespace Kestrov
