@@ -2,6 +2,7 @@
 
 #include "engine/reflect/type_registry.h"
 #include "engine/runtime/static_reset.h"
+#include "toolkit/scene/pooling/component_cacher.h"
 #include "toolkit/scene/pooling/object_pooling.h"
 #include "toolkit/scene/pooling/registered_components.h"
 
@@ -14,6 +15,8 @@ void RegisterResets() {
         Pooling::ObjectPooling::ResetStatics();
         Pooling::ObjectPoolingInstance::ResetStatics();
     });
+    engine::StaticResets::Add("Kestrov.Utilities.Pooling.ComponentCacher",
+                              [] { Utilities::Pooling::ComponentCacher::ResetStatics(); });
     engine::StaticResets::Add("Kestrov.Pooling.RegisteredComponents", [] { Pooling::RegisteredComponents::ResetStatics(); });
 }
 
@@ -25,6 +28,8 @@ void RegisterSceneToolkitTypes(engine::TypeRegistry& registry) {
     registry.Register<Pooling::ObjectPoolingInstance>("ObjectPoolingInstance");
     registry.Register<Pooling::RegisteredComponents>("RegisteredComponents");
     registry.Register<Pooling::ComponentTracker>("ComponentTracker");
+    registry.RegisterEnum<Utilities::Pooling::ComponentCacheMode>("ComponentCacheMode");
+    registry.Register<Utilities::Pooling::ComponentCacher>("ComponentCacher");
 }
 
 } // namespace Kestrov

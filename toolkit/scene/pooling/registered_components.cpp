@@ -3,7 +3,6 @@
 #include "engine/reflect/type_builder.h"
 #include "engine/runtime/play_mode.h"
 #include "engine/scene/ref_field.h"
-#include "foundation/reflection/type_cache.h"
 
 #include <algorithm>
 #include <mutex>
@@ -84,10 +83,6 @@ Notification& OnDeregistered() {
 }
 
 } // namespace
-
-std::string ComponentType::Name() const {
-    return CoreExtension::CppTypeName(*_type);
-}
 
 RegisteredComponents::RegisteredComponents() = default;
 RegisteredComponents::~RegisteredComponents() = default;

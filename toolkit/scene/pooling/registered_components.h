@@ -7,9 +7,8 @@
 // editor-set list of components while it is enabled.
 //
 // Choices:
-// - A type is a ComponentType, made once per C++ type (ComponentType::Of<T>()): it names the type and
-//   answers whether it is (derives from or implements) another type, which Count and GetSingleton
-//   need across the registered types. TypeCache's descriptor carries no such test.
+// - A type is a ComponentType (component_type.h), which answers whether it derives from or
+//   implements another type, as Count and GetSingleton need; TypeCache's descriptor carries no such test.
 // - Components are kept by instance id with a Ref, and each registration remembers its scene
 //   object's id, so a destroyed component can still leave its scene object's set.
 // - The notifications keep their own listener list under their own lock, so subscribing is safe from
@@ -21,6 +20,7 @@
 #include "engine/scene/behaviour.h"
 #include "engine/scene/ref.h"
 #include "engine/scene/scene_object.h"
+#include "toolkit/scene/pooling/component_type.h"
 
 #include <cstdint>
 #include <functional>
@@ -33,39 +33,6 @@
 #include <vector>
 
 namespace Kestrov::Pooling {
-
-class ComponentType {
-public:
-    template <class T>
-    static const ComponentType& Of() {
-        static const ComponentType type(typeid(T), [] { throw static_cast<T*>(nullptr); },
-                                        !std::is_base_of_v<engine::Component, T>);
-        return type;
-    }
-    std::type_index Index() const noexcept { return std::type_index(*_type); }
-    std::string Name() const;
-    // Not a component class (an interface components implement).
-    bool IsInterface() const noexcept { return _isInterface; }
-    // This type is U or derives from (implements) U.
-    template <class U>
-    bool Is() const {
-        try {
-            _throwPointer();
-        } catch (const U*) {
-            return true;
-        } catch (...) {
-            return false;
-        }
-        return false;
-    }
-
-private:
-    ComponentType(const std::type_info& type, void (*throwPointer)(), bool isInterface)
-        : _type(&type), _throwPointer(throwPointer), _isInterface(isInterface) {}
-    const std::type_info* _type;
-    void (*_throwPointer)();
-    bool _isInterface;
-};
 
 class RegisteredComponents : public engine::Behaviour {
 public:
