@@ -8,6 +8,10 @@
 #include "toolkit/scene/pooling/component_cacher.h"
 #include "toolkit/scene/pooling/object_pooling.h"
 #include "toolkit/scene/pooling/registered_components.h"
+#include "toolkit/scene/spawn/debug_log_helper.h"
+#include "toolkit/scene/spawn/manager_spawner.h"
+#include "toolkit/scene/spawn/scene_object_operations.h"
+#include "toolkit/scene/spawn/scene_object_spawner.h"
 
 namespace Kestrov {
 
@@ -22,6 +26,7 @@ void RegisterResets() {
                               [] { Utilities::Pooling::ComponentCacher::ResetStatics(); });
     engine::StaticResets::Add("Kestrov.Utilities.BehaviourBroadcastEventReceiver",
                               [] { Utilities::BehaviourBroadcastEventReceiver::ResetStatics(); });
+    engine::StaticResets::Add("Kestrov.Utilities.ManagerSpawner", [] { Utilities::ManagerSpawner::ResetStatics(); });
     engine::StaticResets::Add("Kestrov.Pooling.RegisteredComponents", [] { Pooling::RegisteredComponents::ResetStatics(); });
 }
 
@@ -40,6 +45,13 @@ void RegisterSceneToolkitTypes(engine::TypeRegistry& registry) {
         "BehaviourBroadcastEventReceiver.EventDetail");
     registry.Register<Utilities::BehaviourBroadcastEventReceiver>("BehaviourBroadcastEventReceiver");
     registry.Register<Utilities::BehaviourBroadcastEventSender>("BehaviourBroadcastEventSender");
+    registry.Register<Utilities::SceneObjectSpawner::SpawningData>("SceneObjectSpawner.SpawningData");
+    registry.Register<Utilities::SceneObjectSpawner>("SceneObjectSpawner");
+    registry.Register<Utilities::ManagerSpawner::SpawnOptions>("ManagerSpawner.SpawnOptions");
+    registry.Register<Utilities::ManagerSpawner>("ManagerSpawner");
+    registry.Register<Utilities::SceneObjectOperations>("SceneObjectOperations");
+    registry.Register<Utilities::ObjectMethods>("ObjectMethods");
+    registry.Register<Utilities::DebugLogHelper>("DebugLogHelper");
 }
 
 } // namespace Kestrov
