@@ -380,7 +380,12 @@ void Animator::OnEnable() {
 void Animator::OnDisable() { _resetOnEnable = true; }
 
 void Animator::Update() {
+    if (_updateMode == AnimatorUpdateMode::AnimatePhysics) return;
     Advance(_updateMode == AnimatorUpdateMode::UnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime());
+}
+
+void Animator::FixedUpdate() {
+    if (_updateMode == AnimatorUpdateMode::AnimatePhysics) Advance(Time::fixedDeltaTime());
 }
 
 } // namespace engine

@@ -5,8 +5,8 @@
 // Choices:
 // - Names hash with engine::NameHash, read as a signed 32-bit id (StringToHash); a state's full path
 //   is "<layer name>.<state name>", and IsName accepts either.
-// - The animator advances in its Update (scaled frame time, or real time with UnscaledTime): each
-//   layer's normalized time grows, then at most one transition per layer fires (any-state
+// - The animator advances in its Update (scaled frame time, or real time with UnscaledTime), or in
+//   each physics step by the step's length with AnimatePhysics: each layer's normalized time grows, then at most one transition per layer fires (any-state
 //   transitions first, then those of the current state, each in list order). A fired transition
 //   consumes the triggers its conditions name; a trigger no transition uses stays set.
 // - Play takes effect at once: the current state reads the new one before the next update. With the
@@ -35,7 +35,8 @@ namespace detail {
 struct AnimatorRuntime;
 }
 
-ENGINE_ENUM(AnimatorUpdateMode, Normal, UnscaledTime)
+// Normal: the scaled frame time; AnimatePhysics: each physics step with its length; UnscaledTime: real frame time.
+ENGINE_ENUM(AnimatorUpdateMode, Normal = 0, AnimatePhysics = 1, UnscaledTime = 2)
 
 struct AnimatorStateInfo {
     std::int32_t shortNameHash = 0;
@@ -105,6 +106,7 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+    void FixedUpdate() override;
     void Update() override;
 
 private:

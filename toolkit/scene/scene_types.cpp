@@ -12,6 +12,10 @@
 #include "toolkit/scene/spawn/manager_spawner.h"
 #include "toolkit/scene/spawn/scene_object_operations.h"
 #include "toolkit/scene/spawn/scene_object_spawner.h"
+#include "toolkit/scene/timers/count_down_timer.h"
+#include "toolkit/scene/timers/custom_timer_component.h"
+#include "toolkit/scene/timers/fps_counter.h"
+#include "toolkit/scene/timers/timer_component.h"
 
 namespace Kestrov {
 
@@ -27,6 +31,8 @@ void RegisterResets() {
     engine::StaticResets::Add("Kestrov.Utilities.BehaviourBroadcastEventReceiver",
                               [] { Utilities::BehaviourBroadcastEventReceiver::ResetStatics(); });
     engine::StaticResets::Add("Kestrov.Utilities.ManagerSpawner", [] { Utilities::ManagerSpawner::ResetStatics(); });
+    engine::StaticResets::Add("Kestrov.Utilities.CustomTimerComponent",
+                              [] { Utilities::CustomTimerComponent::ResetStatics(); });
     engine::StaticResets::Add("Kestrov.Pooling.RegisteredComponents", [] { Pooling::RegisteredComponents::ResetStatics(); });
 }
 
@@ -52,6 +58,12 @@ void RegisterSceneToolkitTypes(engine::TypeRegistry& registry) {
     registry.Register<Utilities::SceneObjectOperations>("SceneObjectOperations");
     registry.Register<Utilities::ObjectMethods>("ObjectMethods");
     registry.Register<Utilities::DebugLogHelper>("DebugLogHelper");
+    registry.Register<Utilities::CountDownTimer>("CountDownTimer");
+    registry.Register<Utilities::TimerComponent>("TimerComponent");
+    registry.Register<Utilities::SinCosTimerComponent>("SinCosTimerComponent");
+    registry.Register<Utilities::CustomTimerComponent>("CustomTimerComponent");
+    registry.Register<Utilities::CustomSinCosTimerComponent>("CustomSinCosTimerComponent");
+    registry.Register<Utilities::FPSCounter>("FPSCounter");
 }
 
 } // namespace Kestrov
