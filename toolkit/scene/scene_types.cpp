@@ -16,6 +16,7 @@
 #include "toolkit/scene/timers/custom_timer_component.h"
 #include "toolkit/scene/timers/fps_counter.h"
 #include "toolkit/scene/timers/timer_component.h"
+#include "toolkit/scene/values/value_movers.h"
 
 namespace Kestrov {
 
@@ -64,6 +65,12 @@ void RegisterSceneToolkitTypes(engine::TypeRegistry& registry) {
     registry.Register<Utilities::CustomTimerComponent>("CustomTimerComponent");
     registry.Register<Utilities::CustomSinCosTimerComponent>("CustomSinCosTimerComponent");
     registry.Register<Utilities::FPSCounter>("FPSCounter");
+    registry.Register<Utilities::MoveToValueByCurve>("MoveToValueByCurve");
+    registry.Register<Utilities::MoveTowardValue>("MoveTowardValue");
+    registry.Register<Utilities::RangedMoveTowardValue>("RangedMoveTowardValue");
+    registry.Register<Utilities::ValueLerp>("ValueLerp");
+    registry.Register<Utilities::WeightedValues::ValueData>("WeightedValues.ValueData");
+    registry.Register<Utilities::WeightedValues>("WeightedValues");
 }
 
 } // namespace Kestrov
