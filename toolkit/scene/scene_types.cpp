@@ -16,7 +16,10 @@
 #include "toolkit/scene/timers/custom_timer_component.h"
 #include "toolkit/scene/timers/fps_counter.h"
 #include "toolkit/scene/timers/timer_component.h"
+#include "toolkit/scene/values/math_helpers.h"
 #include "toolkit/scene/values/value_movers.h"
+#include "toolkit/scene/values/value_number_filters.h"
+#include "toolkit/scene/values/value_range_remap.h"
 
 namespace Kestrov {
 
@@ -71,6 +74,13 @@ void RegisterSceneToolkitTypes(engine::TypeRegistry& registry) {
     registry.Register<Utilities::ValueLerp>("ValueLerp");
     registry.Register<Utilities::WeightedValues::ValueData>("WeightedValues.ValueData");
     registry.Register<Utilities::WeightedValues>("WeightedValues");
+    registry.Register<Utilities::ValueNumberFilters::NumericFilter>("ValueNumberFilters.NumericFilter");
+    registry.Register<Utilities::ValueNumberFilters::IntFilter>("ValueNumberFilters.IntFilter");
+    registry.Register<Utilities::ValueNumberFilters::FloatFilter>("ValueNumberFilters.FloatFilter");
+    registry.Register<Utilities::ValueNumberFilters::DoubleFilter>("ValueNumberFilters.DoubleFilter");
+    registry.Register<Utilities::ValueNumberFilters>("ValueNumberFilters");
+    registry.Register<Utilities::ValueRangeRemap>("ValueRangeRemap");
+    registry.Register<Utilities::Maths::CachedVector3>("CachedVector3");
 }
 
 } // namespace Kestrov
