@@ -6,6 +6,11 @@
 #include "toolkit/scene/events/behaviour_broadcast_event_receiver.h"
 #include "toolkit/scene/events/behaviour_broadcast_event_sender.h"
 #include "toolkit/scene/pooling/component_cacher.h"
+#include "toolkit/scene/relays/behaviour_event_receiver.h"
+#include "toolkit/scene/relays/collider_event_sender.h"
+#include "toolkit/scene/relays/input_event_receiver.h"
+#include "toolkit/scene/relays/renderer_event_receiver.h"
+#include "toolkit/scene/relays/video_player_event_receiver.h"
 #include "toolkit/scene/pooling/object_pooling.h"
 #include "toolkit/scene/pooling/registered_components.h"
 #include "toolkit/scene/spawn/debug_log_helper.h"
@@ -62,6 +67,17 @@ void RegisterSceneToolkitTypes(engine::TypeRegistry& registry) {
     registry.Register<Utilities::SceneObjectOperations>("SceneObjectOperations");
     registry.Register<Utilities::ObjectMethods>("ObjectMethods");
     registry.Register<Utilities::DebugLogHelper>("DebugLogHelper");
+    registry.Register<Utilities::BehaviourEventReceiver>("BehaviourEventReceiver");
+    registry.Register<Utilities::BehaviourAdvancedEventReceiver::EventConfiguration>(
+        "BehaviourAdvancedEventReceiver.EventConfiguration");
+    registry.Register<Utilities::BehaviourAdvancedEventReceiver>("BehaviourAdvancedEventReceiver");
+    registry.Register<Utilities::ColliderEventSender>("ColliderEventSender");
+    registry.Register<Utilities::RendererEventReceiver>("RendererEventReceiver");
+    registry.Register<Utilities::InputEventReceiver::KeyEvent>("InputEventReceiver.KeyEvent");
+    registry.Register<Utilities::InputEventReceiver>("InputEventReceiver");
+    registry.Register<Utilities::InputManagerEventReceiver::InputButton>("InputManagerEventReceiver.InputButton");
+    registry.Register<Utilities::InputManagerEventReceiver>("InputManagerEventReceiver");
+    registry.Register<Utilities::EngineCompEx::VideoPlayerEventReceiver>("VideoPlayerEventReceiver");
     registry.Register<Utilities::CountDownTimer>("CountDownTimer");
     registry.Register<Utilities::TimerComponent>("TimerComponent");
     registry.Register<Utilities::SinCosTimerComponent>("SinCosTimerComponent");
