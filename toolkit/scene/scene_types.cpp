@@ -2,11 +2,16 @@
 
 #include "engine/reflect/type_registry.h"
 #include "engine/runtime/static_reset.h"
+#include "toolkit/scene/camera/camera_focus.h"
+#include "toolkit/scene/camera/camera_input.h"
 #include "toolkit/scene/events/animator_name_hash_pair.h"
 #include "toolkit/scene/events/behaviour_broadcast_event_receiver.h"
 #include "toolkit/scene/events/behaviour_broadcast_event_sender.h"
 #include "toolkit/scene/pooling/component_cacher.h"
 #include "toolkit/scene/relays/behaviour_event_receiver.h"
+#include "toolkit/scene/render/render_exclusive.h"
+#include "toolkit/scene/render/render_targets.h"
+#include "toolkit/scene/render/renderer_helpers.h"
 #include "toolkit/scene/relays/collider_event_sender.h"
 #include "toolkit/scene/relays/input_event_receiver.h"
 #include "toolkit/scene/relays/renderer_event_receiver.h"
@@ -42,6 +47,7 @@ void RegisterResets() {
     engine::StaticResets::Add("Kestrov.Utilities.ManagerSpawner", [] { Utilities::ManagerSpawner::ResetStatics(); });
     engine::StaticResets::Add("Kestrov.Utilities.CustomTimerComponent",
                               [] { Utilities::CustomTimerComponent::ResetStatics(); });
+    engine::StaticResets::Add("Kestrov.Utilities.CameraFollow", [] { Utilities::CameraFollow::ResetStatics(); });
     engine::StaticResets::Add("Kestrov.Pooling.RegisteredComponents", [] { Pooling::RegisteredComponents::ResetStatics(); });
 }
 
@@ -97,6 +103,28 @@ void RegisterSceneToolkitTypes(engine::TypeRegistry& registry) {
     registry.Register<Utilities::ValueNumberFilters>("ValueNumberFilters");
     registry.Register<Utilities::ValueRangeRemap>("ValueRangeRemap");
     registry.Register<Utilities::Maths::CachedVector3>("CachedVector3");
+    registry.Register<Utilities::CameraFocus::FocusInfo>("CameraFocus.FocusInfo");
+    registry.Register<Utilities::CameraFocus>("CameraFocus");
+    registry.Register<Utilities::CameraFollow>("CameraFollow");
+    registry.Register<Utilities::TouchesToCameraZoom>("TouchesToCameraZoom");
+    registry.Register<Utilities::ScreenToTranslation>("ScreenToTranslation");
+    registry.Register<Utilities::BillboardRendering>("BillboardRendering");
+    registry.Register<Utilities::CameraToRT>("CameraToRT");
+    registry.Register<Utilities::RenderToRT>("RenderToRT");
+    registry.Register<Utilities::CameraUtils::RenderExclusive>("RenderExclusive");
+    registry.Register<Utilities::CameraUtils::RenderExclusiveByCamera>("RenderExclusiveByCamera");
+    registry.Register<Utilities::CameraUtils::RenderExclusiveByCameraTag>("RenderExclusiveByCameraTag");
+    registry.Register<Utilities::PerRendererDataSender::FloatBlock>("PerRendererDataSender.FloatBlock");
+    registry.Register<Utilities::PerRendererDataSender::IntBlock>("PerRendererDataSender.IntBlock");
+    registry.Register<Utilities::PerRendererDataSender::Vector4Block>("PerRendererDataSender.Vector4Block");
+    registry.Register<Utilities::PerRendererDataSender::ColorBlock>("PerRendererDataSender.ColorBlock");
+    registry.Register<Utilities::PerRendererDataSender::TextureBlock>("PerRendererDataSender.TextureBlock");
+    registry.Register<Utilities::PerRendererDataSender::RangeBlock>("PerRendererDataSender.RangeBlock");
+    registry.Register<Utilities::PerRendererDataSender>("PerRendererDataSender");
+    registry.Register<Utilities::ResolutionDetection::ResolutionDetail>("ResolutionDetection.ResolutionDetail");
+    registry.Register<Utilities::ResolutionDetection>("ResolutionDetection");
+    registry.Register<Utilities::ParticlesSystemHelper::ParticleSystemExposedModules>("ParticleSystemExposedModules");
+    registry.Register<Utilities::ParticlesSystemHelper::ParticleEmissionModuleExposed>("ParticleEmissionModuleExposed");
 }
 
 } // namespace Kestrov
