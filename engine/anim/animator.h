@@ -23,7 +23,12 @@
 #include "engine/reflect/fwd.h"
 #include "engine/scene/behaviour.h"
 
+#include "engine/anim/state_machine_behaviour.h"
+
 #include <cstdint>
+#include <map>
+#include <utility>
+#include <vector>
 #include <limits>
 #include <memory>
 #include <string>
@@ -103,6 +108,18 @@ public:
     // Advances by `deltaTime` seconds as one frame does (Update calls it with the frame's time).
     void Advance(float deltaTime);
 
+    // Layer weights (1 until set); ArgumentOutOfRangeError("layerIndex") outside the layers.
+    float GetLayerWeight(int layerIndex) const;
+    void SetLayerWeight(int layerIndex, float weight);
+    // Transitions are instant, so a cross-fade plays the state at once from normalizedTimeOffset (the
+    // durations are accepted for the callers' sake).
+    void CrossFade(std::int32_t stateNameHash, float normalizedTransitionDuration, int layer = -1,
+                   float normalizedTimeOffset = kKeepTime, float normalizedTransitionTime = 0.0f);
+    void CrossFade(std::string_view stateName, float normalizedTransitionDuration, int layer = -1,
+                   float normalizedTimeOffset = kKeepTime, float normalizedTransitionTime = 0.0f);
+    // Attaches a behaviour to a state of a layer (state_machine_behaviour.h), by the state's name.
+    void AddStateBehaviour(int layerIndex, std::string_view stateName, std::shared_ptr<StateMachineBehaviour> behaviour);
+
 protected:
     void OnEnable() override;
     void OnDisable() override;
@@ -113,6 +130,10 @@ private:
     detail::AnimatorRuntime& Data() const;
     void Rebuild() const;
     void PlayState(std::int32_t stateNameHash, const std::string& label, int layer, float normalizedTime);
+    // Runs the exit and enter callbacks of a state change on a layer.
+    void StateChanged(int layerIndex, int fromState, int toState);
+    template <class F>
+    void ForBehaviours(int layerIndex, int state, F&& call);
 
     AnimatorGraph _graph;
     float _speed = 1.0f;
@@ -120,6 +141,8 @@ private:
     bool _keepStateOnDisable = false;
     mutable std::unique_ptr<detail::AnimatorRuntime> _runtime;
     bool _resetOnEnable = false;
+    // By layer index and the state's full-path hash.
+    std::map<std::pair<int, std::int32_t>, std::vector<std::shared_ptr<StateMachineBehaviour>>> _stateBehaviours;
 };
 
 } // namespace engine

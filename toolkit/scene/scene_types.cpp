@@ -2,6 +2,9 @@
 
 #include "engine/reflect/type_registry.h"
 #include "engine/runtime/static_reset.h"
+#include "toolkit/scene/anim/advanced_animator.h"
+#include "toolkit/scene/anim/animator_helper_api.h"
+#include "toolkit/scene/anim/state_machine_helpers.h"
 #include "toolkit/scene/camera/camera_focus.h"
 #include "toolkit/scene/camera/camera_input.h"
 #include "toolkit/scene/events/animator_name_hash_pair.h"
@@ -48,6 +51,8 @@ void RegisterResets() {
     engine::StaticResets::Add("Kestrov.Utilities.CustomTimerComponent",
                               [] { Utilities::CustomTimerComponent::ResetStatics(); });
     engine::StaticResets::Add("Kestrov.Utilities.CameraFollow", [] { Utilities::CameraFollow::ResetStatics(); });
+    engine::StaticResets::Add("Kestrov.Utilities.AnimatorStateManager",
+                              [] { Utilities::AnimatorStateManager::ResetStatics(); });
     engine::StaticResets::Add("Kestrov.Pooling.RegisteredComponents", [] { Pooling::RegisteredComponents::ResetStatics(); });
 }
 
@@ -125,6 +130,17 @@ void RegisterSceneToolkitTypes(engine::TypeRegistry& registry) {
     registry.Register<Utilities::ResolutionDetection>("ResolutionDetection");
     registry.Register<Utilities::ParticlesSystemHelper::ParticleSystemExposedModules>("ParticleSystemExposedModules");
     registry.Register<Utilities::ParticlesSystemHelper::ParticleEmissionModuleExposed>("ParticleEmissionModuleExposed");
+    registry.Register<Utilities::AnimatorHelperAPI::ParameterRemap>("AnimatorHelperAPI.ParameterRemap");
+    registry.Register<Utilities::AnimatorHelperAPI>("AnimatorHelperAPI");
+    registry.Register<Utilities::Animation::LayerProperties>("AdvancedAnimator.LayerProperties");
+    registry.Register<Utilities::Animation::AdvancedAnimator>("AdvancedAnimator");
+    registry.Register<Utilities::AnimatorStateManager>("AnimatorStateManager");
+    registry.Register<Utilities::StateMachineInfo>("StateMachineInfo");
+    registry.Register<Utilities::StateMachineEventsReceiver>("StateMachineEventsReceiver");
+    registry.Register<Utilities::StateMachineEventsSender::SerializedAnimEvent>(
+        "StateMachineEventsSender.SerializedAnimEvent");
+    registry.Register<Utilities::StateMachineEventsSender::SendingInfo>("StateMachineEventsSender.SendingInfo");
+    registry.Register<Utilities::StateMachineEventsSender>("StateMachineEventsSender");
 }
 
 } // namespace Kestrov
