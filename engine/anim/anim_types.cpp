@@ -2,9 +2,9 @@
 
 #include "engine/anim/animation_state.h"
 #include "engine/anim/animator.h"
-#include "engine/anim/video_player.h"
 #include "engine/anim/animator_graph.h"
 #include "engine/anim/skeleton_animation.h"
+#include "engine/anim/video_player.h"
 #include "engine/reflect/type_registry.h"
 
 namespace engine {

@@ -24,10 +24,9 @@ struct AnimationEvent {
     SendMessageOptions messageOptions = SendMessageOptions::RequireReceiver;
 
     bool operator==(const AnimationEvent& other) const {
-        return functionName == other.functionName && time == other.time &&
-               stringParameter == other.stringParameter && floatParameter == other.floatParameter &&
-               intParameter == other.intParameter && objectReferenceParameter == other.objectReferenceParameter &&
-               messageOptions == other.messageOptions;
+        return functionName == other.functionName && time == other.time && stringParameter == other.stringParameter &&
+               floatParameter == other.floatParameter && intParameter == other.intParameter &&
+               objectReferenceParameter == other.objectReferenceParameter && messageOptions == other.messageOptions;
     }
 };
 

@@ -6,9 +6,9 @@
 // - Names hash with engine::NameHash, read as a signed 32-bit id (StringToHash); a state's full path
 //   is "<layer name>.<state name>", and IsName accepts either.
 // - The animator advances in its Update (scaled frame time, or real time with UnscaledTime), or in
-//   each physics step by the step's length with AnimatePhysics: each layer's normalized time grows, then at most one transition per layer fires (any-state
-//   transitions first, then those of the current state, each in list order). A fired transition
-//   consumes the triggers its conditions name; a trigger no transition uses stays set.
+//   each physics step by the step's length with AnimatePhysics: each layer's normalized time grows, then at most one
+//   transition per layer fires (any-state transitions first, then those of the current state, each in list order). A
+//   fired transition consumes the triggers its conditions name; a trigger no transition uses stays set.
 // - Play takes effect at once: the current state reads the new one before the next update. With the
 //   default normalized time (negative infinity) a state that is already current keeps its time;
 //   otherwise it starts at the given normalized time. An unknown state logs a warning.
@@ -20,19 +20,18 @@
 //   layer is ArgumentOutOfRangeError("layerIndex").
 
 #include "engine/anim/animator_graph.h"
+#include "engine/anim/state_machine_behaviour.h"
 #include "engine/reflect/fwd.h"
 #include "engine/scene/behaviour.h"
 
-#include "engine/anim/state_machine_behaviour.h"
-
 #include <cstdint>
-#include <map>
-#include <utility>
-#include <vector>
 #include <limits>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -118,7 +117,8 @@ public:
     void CrossFade(std::string_view stateName, float normalizedTransitionDuration, int layer = -1,
                    float normalizedTimeOffset = kKeepTime, float normalizedTransitionTime = 0.0f);
     // Attaches a behaviour to a state of a layer (state_machine_behaviour.h), by the state's name.
-    void AddStateBehaviour(int layerIndex, std::string_view stateName, std::shared_ptr<StateMachineBehaviour> behaviour);
+    void AddStateBehaviour(int layerIndex, std::string_view stateName,
+                           std::shared_ptr<StateMachineBehaviour> behaviour);
 
 protected:
     void OnEnable() override;

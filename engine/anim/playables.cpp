@@ -13,7 +13,7 @@ struct PlayableGraphData {
     struct Node {
         PlayableKind kind = PlayableKind::None;
         Ref<Object> asset;
-        std::vector<int> inputs;     // node index, -1 for an empty slot
+        std::vector<int> inputs; // node index, -1 for an empty slot
         std::vector<float> weights;
     };
     std::string name;

@@ -75,7 +75,9 @@ public:
     void SetInputWeight(int index, float weight);
     // The controller or clip it plays.
     Ref<Object> GetAsset() const;
-    friend bool operator==(const Playable& a, const Playable& b) { return a._graph == b._graph && a._index == b._index; }
+    friend bool operator==(const Playable& a, const Playable& b) {
+        return a._graph == b._graph && a._index == b._index;
+    }
 
 private:
     friend class PlayableGraph;

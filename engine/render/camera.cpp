@@ -1,12 +1,11 @@
 #include "engine/render/camera.h"
 
 #include "engine/assets/render_texture.h"
-#include "engine/render/camera_rendering.h"
-
 #include "engine/input/screen.h"
 #include "engine/math/quaternion.h"
 #include "engine/reflect/math_traits.h"
 #include "engine/reflect/type_builder.h"
+#include "engine/render/camera_rendering.h"
 #include "engine/runtime/static_reset.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"

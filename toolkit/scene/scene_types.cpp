@@ -11,16 +11,16 @@
 #include "toolkit/scene/events/behaviour_broadcast_event_receiver.h"
 #include "toolkit/scene/events/behaviour_broadcast_event_sender.h"
 #include "toolkit/scene/pooling/component_cacher.h"
+#include "toolkit/scene/pooling/object_pooling.h"
+#include "toolkit/scene/pooling/registered_components.h"
 #include "toolkit/scene/relays/behaviour_event_receiver.h"
-#include "toolkit/scene/render/render_exclusive.h"
-#include "toolkit/scene/render/render_targets.h"
-#include "toolkit/scene/render/renderer_helpers.h"
 #include "toolkit/scene/relays/collider_event_sender.h"
 #include "toolkit/scene/relays/input_event_receiver.h"
 #include "toolkit/scene/relays/renderer_event_receiver.h"
 #include "toolkit/scene/relays/video_player_event_receiver.h"
-#include "toolkit/scene/pooling/object_pooling.h"
-#include "toolkit/scene/pooling/registered_components.h"
+#include "toolkit/scene/render/render_exclusive.h"
+#include "toolkit/scene/render/render_targets.h"
+#include "toolkit/scene/render/renderer_helpers.h"
 #include "toolkit/scene/spawn/debug_log_helper.h"
 #include "toolkit/scene/spawn/manager_spawner.h"
 #include "toolkit/scene/spawn/scene_object_operations.h"
@@ -53,7 +53,8 @@ void RegisterResets() {
     engine::StaticResets::Add("Kestrov.Utilities.CameraFollow", [] { Utilities::CameraFollow::ResetStatics(); });
     engine::StaticResets::Add("Kestrov.Utilities.AnimatorStateManager",
                               [] { Utilities::AnimatorStateManager::ResetStatics(); });
-    engine::StaticResets::Add("Kestrov.Pooling.RegisteredComponents", [] { Pooling::RegisteredComponents::ResetStatics(); });
+    engine::StaticResets::Add("Kestrov.Pooling.RegisteredComponents",
+                              [] { Pooling::RegisteredComponents::ResetStatics(); });
 }
 
 } // namespace

@@ -180,12 +180,10 @@ TEST_F(AnimationHelpersTest, StateReportsReachTheManagerAndTheEvents) {
     receiver->onStateEnter().AddListener([&](Ref<engine::Animator>, engine::AnimatorStateInfo, int layer) {
         seen.push_back("enter " + std::to_string(layer));
     });
-    receiver->onStateExit().AddListener([&](Ref<engine::Animator>, engine::AnimatorStateInfo, int) {
-        seen.push_back("exit");
-    });
-    receiver->onStateUpdate().AddListener([&](Ref<engine::Animator>, engine::AnimatorStateInfo, int) {
-        seen.push_back("update");
-    });
+    receiver->onStateExit().AddListener(
+        [&](Ref<engine::Animator>, engine::AnimatorStateInfo, int) { seen.push_back("exit"); });
+    receiver->onStateUpdate().AddListener(
+        [&](Ref<engine::Animator>, engine::AnimatorStateInfo, int) { seen.push_back("update"); });
     animator->AddStateBehaviour(1, "Walk", receiver);
     animator->Play("Walk", 1, 0.0f);
     EXPECT_EQ(AnimatorStateManager::GetManager(object), manager);

@@ -112,8 +112,8 @@ public:
     void OnStateIK(engine::Animator& animator, const engine::AnimatorStateInfo& stateInfo, int layerIndex) override;
 
     engine::Ref<engine::Animator> anim;
-    std::vector<SendingInfo> _onStateEnterMessages, _onStateExitMessages, _onStateUpdateMessages,
-        _onStateMoveMessages, _onStateIKMessages;
+    std::vector<SendingInfo> _onStateEnterMessages, _onStateExitMessages, _onStateUpdateMessages, _onStateMoveMessages,
+        _onStateIKMessages;
 
 private:
     void Send(engine::Animator& animator, const std::vector<SendingInfo>& list);

@@ -42,8 +42,7 @@ engine::Ref<engine::Camera> TouchesToCameraZoom::CameraComponent() {
     return cam;
 }
 
-void TouchesToCameraZoom::Zoom(engine::Vector2 from1, engine::Vector2 to1, engine::Vector2 from2,
-                               engine::Vector2 to2) {
+void TouchesToCameraZoom::Zoom(engine::Vector2 from1, engine::Vector2 to1, engine::Vector2 from2, engine::Vector2 to2) {
     zoomAmount = ((from1 - from2).magnitude() - (to1 - to2).magnitude()) / static_cast<float>(engine::Screen::height());
 }
 
@@ -111,8 +110,7 @@ void ScreenToTranslation::Translate(engine::Vector2 screenStartPos, engine::Vect
         return;
     const engine::Transform& eye = camera->transform();
     const Vector3 forward = eye.forward();
-    const float depth =
-        std::max(Vector3::Dot(pivot()->position() - eye.position(), forward), camera->nearClipPlane());
+    const float depth = std::max(Vector3::Dot(pivot()->position() - eye.position(), forward), camera->nearClipPlane());
     const Vector3 start = camera->ScreenToWorldPoint(Vector3(screenStartPos.x, screenStartPos.y, depth));
     const Vector3 end = camera->ScreenToWorldPoint(Vector3(screenEndPos.x, screenEndPos.y, depth));
     const Vector3 unitForward = forward.magnitude() > 1e-5f ? forward / forward.magnitude() : Vector3(0, 0, 0);
@@ -138,9 +136,8 @@ void ScreenToTranslation::Translate(engine::Vector2 screenStartPos, engine::Vect
             return p;
         const float facing = Vector3::Dot(normal, unitForward);
         const float tolerance = std::max(1e-6f * std::abs(facing), 8.0f * std::numeric_limits<float>::denorm_min());
-        const float k = std::abs(facing) < tolerance
-                            ? 0.0f
-                            : (Vector3::Dot(point, normal) - Vector3::Dot(p, normal)) / facing;
+        const float k =
+            std::abs(facing) < tolerance ? 0.0f : (Vector3::Dot(point, normal) - Vector3::Dot(p, normal)) / facing;
         return p + unitForward * k;
     };
     velocity = project(end) - project(start);
@@ -178,11 +175,11 @@ void BillboardRendering::OnEnable() {
     const engine::Ref<engine::Renderer> renderer = GetComponent<engine::Renderer>();
     if (!renderer)
         return;
-    _willRender = renderer->willRenderObject().Subscribe([self = engine::Ref<BillboardRendering>(this)](
-                                                             engine::Camera& camera) {
-        if (self)
-            self->FaceCamera(camera);
-    });
+    _willRender =
+        renderer->willRenderObject().Subscribe([self = engine::Ref<BillboardRendering>(this)](engine::Camera& camera) {
+            if (self)
+                self->FaceCamera(camera);
+        });
 }
 
 void BillboardRendering::OnDisable() {

@@ -51,8 +51,7 @@ void Receiver::Reflect(engine::TypeBuilder<Receiver>& type) {
         .Field("_fallbackFowardingOption", &Receiver::_fallbackFowardingOption)
         .Method("ExecuteEvent", static_cast<void (Receiver::*)(std::int32_t)>(&Receiver::ExecuteEvent))
         .Method("ExecuteEvent", static_cast<void (Receiver::*)(const std::string&)>(&Receiver::ExecuteEvent))
-        .Method("ExecuteEvent",
-                static_cast<void (Receiver::*)(const engine::AnimationEvent&)>(&Receiver::ExecuteEvent))
+        .Method("ExecuteEvent", static_cast<void (Receiver::*)(const engine::AnimationEvent&)>(&Receiver::ExecuteEvent))
         .Method("ForwardEvent", static_cast<void (Receiver::*)(std::int32_t)>(&Receiver::ForwardEvent))
         .Method("ForwardEvent", static_cast<void (Receiver::*)(const std::string&)>(&Receiver::ForwardEvent))
         .Method("ForwardEvent",
@@ -86,8 +85,8 @@ void Receiver::Run(const std::string& name, bool byHash, std::int32_t hash) {
         const std::size_t count = _listEvents.size();
         for (std::size_t i = 0; i < count && i < _listEvents.size(); ++i) {
             EventDetail& entry = _listEvents[i];
-            const bool matches = (!name.empty() && entry.eventName.name == name) ||
-                                 (byHash && entry.eventName.NameHash() == hash);
+            const bool matches =
+                (!name.empty() && entry.eventName.name == name) || (byHash && entry.eventName.NameHash() == hash);
             if (matches && (entry.byPassEnable || isActiveAndEnabled())) {
                 fired = true;
                 entry.executeEvent.Invoke();

@@ -45,8 +45,8 @@ protected:
     }
     // A receiver on a new scene object with one entry per name; each entry records "<object>.<name>".
     Ref<BehaviourBroadcastEventReceiver> MakeReceiver(const std::string& objectName,
-                                                     const std::vector<std::string>& names,
-                                                     ForwardingMode mode = ForwardingMode::InvokeThenForward) {
+                                                      const std::vector<std::string>& names,
+                                                      ForwardingMode mode = ForwardingMode::InvokeThenForward) {
         const Ref<BehaviourBroadcastEventReceiver> receiver =
             SceneObject::Create(objectName)->AddComponent<BehaviourBroadcastEventReceiver>();
         receiver->SetForwardingMode(mode);

@@ -127,9 +127,8 @@ void ComponentCacher::RegisterComponentCreatedEvent(const ComponentType* type, c
 }
 
 void ComponentCacher::UnRegisterComponentCreatedEvent(const ComponentType* type, const OnComponentCreated& callback) {
-    std::erase_if(State().listOnComCreated, [&](const TypeDelPair& entry) {
-        return entry.comType == type && SameCallback(entry.evt, callback);
-    });
+    std::erase_if(State().listOnComCreated,
+                  [&](const TypeDelPair& entry) { return entry.comType == type && SameCallback(entry.evt, callback); });
 }
 
 void ComponentCacher::UnRegisterComponentCreatedEvent(const OnComponentCreated& callback) {
@@ -157,8 +156,8 @@ void ComponentCacher::InvokeComponentCreatedEvent(const engine::Ref<engine::Comp
         const ComponentType* type = entry.comType;
         if (type == nullptr)
             continue;
-        const bool matches = type->Index() == std::type_index(exact) || type->IsInstance(target) ||
-                             type->IsDerivedFrom(exact);
+        const bool matches =
+            type->Index() == std::type_index(exact) || type->IsInstance(target) || type->IsDerivedFrom(exact);
         if (!matches)
             continue;
         if (entry.IsBehaviourNull()) {
@@ -182,18 +181,36 @@ bool ComponentCacher::IsRecachable() const {
     return !engine::PlayMode::IsPlaying() || _componentCacheMode == ComponentCacheMode::OnDemand;
 }
 
-engine::Ref<engine::Collider2D> ComponentCacher::ColliderComponent() { return Slot(_collider); }
-engine::Ref<engine::Rigidbody2D> ComponentCacher::RigidbodyComponent() { return Slot(_rigidbody); }
-engine::Ref<engine::Renderer> ComponentCacher::RendererComponent() { return Slot(_renderer); }
-engine::Ref<engine::MeshRenderer> ComponentCacher::MeshRendererComponent() { return Slot(_meshRenderer); }
-engine::Ref<engine::MeshFilter> ComponentCacher::MeshFilterComponent() { return Slot(_meshFilter); }
+engine::Ref<engine::Collider2D> ComponentCacher::ColliderComponent() {
+    return Slot(_collider);
+}
+engine::Ref<engine::Rigidbody2D> ComponentCacher::RigidbodyComponent() {
+    return Slot(_rigidbody);
+}
+engine::Ref<engine::Renderer> ComponentCacher::RendererComponent() {
+    return Slot(_renderer);
+}
+engine::Ref<engine::MeshRenderer> ComponentCacher::MeshRendererComponent() {
+    return Slot(_meshRenderer);
+}
+engine::Ref<engine::MeshFilter> ComponentCacher::MeshFilterComponent() {
+    return Slot(_meshFilter);
+}
 engine::Ref<engine::SkinnedMeshRenderer> ComponentCacher::SkinnedMeshRendererComponent() {
     return Slot(_skinnedMeshRenderer);
 }
-engine::Ref<engine::Animator> ComponentCacher::AnimatorComponent() { return Slot(_animator); }
-engine::Ref<engine::ParticleSystem> ComponentCacher::ParticleSystemComponent() { return Slot(_particleSystem); }
-engine::Ref<engine::Camera> ComponentCacher::CameraComponent() { return Slot(_camera); }
-engine::Ref<engine::LODGroup> ComponentCacher::LODGroupComponent() { return Slot(_LODGroup); }
+engine::Ref<engine::Animator> ComponentCacher::AnimatorComponent() {
+    return Slot(_animator);
+}
+engine::Ref<engine::ParticleSystem> ComponentCacher::ParticleSystemComponent() {
+    return Slot(_particleSystem);
+}
+engine::Ref<engine::Camera> ComponentCacher::CameraComponent() {
+    return Slot(_camera);
+}
+engine::Ref<engine::LODGroup> ComponentCacher::LODGroupComponent() {
+    return Slot(_LODGroup);
+}
 
 void ComponentCacher::Index(std::type_index type, const engine::Ref<engine::Component>& component) {
     dictComponent[type].push_back(component);

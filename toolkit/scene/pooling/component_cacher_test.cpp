@@ -1,9 +1,8 @@
-#include "toolkit/scene/pooling/component_cacher.h"
-
 #include "engine/render/camera.h"
 #include "engine/runtime/play_mode.h"
 #include "engine/scene/object_delegate.h"
 #include "engine/scene/scene_object.h"
+#include "toolkit/scene/pooling/component_cacher.h"
 #include "toolkit/scene/scene_test_fixture.h"
 
 #include <vector>
@@ -70,9 +69,9 @@ TEST_F(ComponentCacherTest, LateComponentsAreFoundOnDemandOnly) {
         bool includeInherited;
         bool found;
     };
-    for (const Case c : {Case{ComponentCacheMode::OnDemand, true, true}, Case{ComponentCacheMode::OnDemand, false, false},
-                         Case{ComponentCacheMode::OnAwake, true, false},
-                         Case{ComponentCacheMode::DesignOnly, true, false}}) {
+    for (const Case c :
+         {Case{ComponentCacheMode::OnDemand, true, true}, Case{ComponentCacheMode::OnDemand, false, false},
+          Case{ComponentCacheMode::OnAwake, true, false}, Case{ComponentCacheMode::DesignOnly, true, false}}) {
         SCOPED_TRACE(static_cast<int>(c.mode));
         const Ref<SceneObject> object = SceneObject::Create("Holder");
         object->SetActive(false);

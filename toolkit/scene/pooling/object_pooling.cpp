@@ -102,10 +102,8 @@ int ObjectPooling::GetPoolCapacility(engine::detail::ObjectArg templ) const {
     return pool == nullptr ? 0 : pool->queue.Capacility();
 }
 
-engine::Ref<engine::SceneObject> ObjectPooling::SpawnSceneObject(engine::detail::ControlBlock* templ,
-                                                                 bool autoCreate) {
-    const engine::Ref<engine::SceneObject> key =
-        GetSceneObjectFrom(engine::Ref<engine::Object>::FromBlock(templ));
+engine::Ref<engine::SceneObject> ObjectPooling::SpawnSceneObject(engine::detail::ControlBlock* templ, bool autoCreate) {
+    const engine::Ref<engine::SceneObject> key = GetSceneObjectFrom(engine::Ref<engine::Object>::FromBlock(templ));
     if (!key)
         return {};
     engine::Ref<engine::SceneObject> instance;
@@ -261,7 +259,8 @@ void ObjectPoolingInstance::ResetStatics() {
     Markers().clear();
 }
 
-engine::Ref<ObjectPoolingInstance> ObjectPoolingInstance::GetInstanceOnSceneObject(const engine::SceneObject& sceneObject) {
+engine::Ref<ObjectPoolingInstance>
+ObjectPoolingInstance::GetInstanceOnSceneObject(const engine::SceneObject& sceneObject) {
     const auto found = Markers().find(sceneObject.GetInstanceId());
     if (found != Markers().end() && found->second)
         return found->second;

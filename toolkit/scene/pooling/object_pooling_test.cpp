@@ -1,6 +1,5 @@
-#include "toolkit/scene/pooling/object_pooling.h"
-
 #include "engine/scene/scene_object.h"
+#include "toolkit/scene/pooling/object_pooling.h"
 #include "toolkit/scene/scene_test_fixture.h"
 
 #include <string>

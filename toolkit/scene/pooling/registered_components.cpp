@@ -29,9 +29,9 @@ struct Registration {
 
 struct Registry {
     std::recursive_mutex syncRootStatic;
-    std::unordered_map<std::uint32_t, ComponentSet> dictAllComponents;                // by scene object id
+    std::unordered_map<std::uint32_t, ComponentSet> dictAllComponents; // by scene object id
     std::unordered_map<std::type_index, RegisteredComponentInfo> dictRegisteredComponents;
-    std::unordered_map<std::uint32_t, Registration> dictComponentAndTypes;              // by component id
+    std::unordered_map<std::uint32_t, Registration> dictComponentAndTypes; // by component id
     engine::Ref<RegisteredComponents> instance;
 };
 

@@ -74,9 +74,9 @@ public:
     template <class T>
     static engine::Ref<T> GetSingleton(bool checkAllInherited = false) {
         return engine::Ref<T>::FromBlock(
-            SingletonCore(ComponentType::Of<T>(), checkAllInherited,
-                          [](const engine::Ref<engine::Component>& c) { return c.Is<T>(); })
-                .Block());
+            SingletonCore(ComponentType::Of<T>(), checkAllInherited, [](const engine::Ref<engine::Component>& c) {
+                return c.Is<T>();
+            }).Block());
     }
 
     // Per scene object (none or nothing for a scene object that is not live); predicates run under
@@ -101,8 +101,7 @@ public:
     }
     template <class T>
     static void GetRegisteredComponentsNoAlloc(const engine::Ref<engine::SceneObject>& sceneObject,
-                                               std::vector<engine::Ref<T>>* output,
-                                               const Match<T>& match = nullptr) {
+                                               std::vector<engine::Ref<T>>* output, const Match<T>& match = nullptr) {
         if (output == nullptr)
             return;
         WalkSceneObject(sceneObject, [&](const engine::Ref<engine::Component>& component) {

@@ -1,7 +1,6 @@
-#include "toolkit/scene/pooling/registered_components.h"
-
 #include "engine/runtime/play_mode.h"
 #include "engine/scene/scene_object.h"
+#include "toolkit/scene/pooling/registered_components.h"
 #include "toolkit/scene/scene_test_fixture.h"
 
 #include <vector>
@@ -100,10 +99,9 @@ TEST_F(RegisteredComponentsTest, PerSceneObjectQueriesFilterByTypeLivenessAndSta
     RegisteredComponents::GetRegisteredComponentsNoAlloc<Probe>(object, &all);
     EXPECT_EQ(all.size(), 2u);
     EXPECT_EQ(RegisteredComponents::GetActiveRegisteredBehaviour<Probe>(object), on);
-    EXPECT_EQ(RegisteredComponents::GetRegisteredComponent<Probe>(object, [](const Ref<Probe>& p) {
-                  return p->value == 0;
-              }),
-              off);
+    EXPECT_EQ(
+        RegisteredComponents::GetRegisteredComponent<Probe>(object, [](const Ref<Probe>& p) { return p->value == 0; }),
+        off);
     EXPECT_FALSE(RegisteredComponents::GetRegisteredComponent<Circle>(object).IsSet());
     EXPECT_EQ(RegisteredComponentsHelper::GetRegisteredComponentOn<Probe>(Ref<Component>(on)).IsSet(), true);
     std::vector<Ref<Probe>> found;

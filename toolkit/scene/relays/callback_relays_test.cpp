@@ -54,8 +54,8 @@ TEST_F(CallbackRelaysTest, LifeCycleMomentsAreRelayed) {
     Step();
     object->transform().SetParent(&SceneObject::Create("Parent")->transform());
     engine::Object::DestroyImmediate(object);
-    EXPECT_EQ(seen, (std::vector<std::string>{"awake", "enable", "start", "update", "late", "parent", "disable",
-                                              "destroy"}));
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{"awake", "enable", "start", "update", "late", "parent", "disable", "destroy"}));
 }
 
 TEST_F(CallbackRelaysTest, AdvancedEntriesWaitInTurnAndDisableEntriesFireAtOnce) {

@@ -138,10 +138,10 @@ void InputManagerEventReceiver::Update() {
             button.onAxisRaw.Invoke(Input::GetAxisRaw(button.name));
         } catch (const engine::ArgumentError&) {
             button.isFault = true;
-            engine::Log::Error(engine::Format(
-                                   "[{0}]Button \"{1}\" does not exist. This Button will be discarded from being check...",
-                                   "InputManagerEventReceiver", button.name),
-                               *this);
+            engine::Log::Error(
+                engine::Format("[{0}]Button \"{1}\" does not exist. This Button will be discarded from being check...",
+                               "InputManagerEventReceiver", button.name),
+                *this);
         }
     }
 }

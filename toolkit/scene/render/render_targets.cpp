@@ -48,30 +48,6 @@ float DisplayAspect(const engine::Camera* camera) {
     return static_cast<float>(size.x) / static_cast<float>(size.y);
 }
 
-// Makes (or keeps) a texture of the wanted size and depth; releases one of another size first.
-void EnsureTexture(std::unique_ptr<engine::RenderTexture>& texture, engine::Vector2Int size, int depth,
-                   const std::function<void()>& release, const std::string& name) {
-    if (texture && (texture->width() != size.x || texture->height() != size.y || texture->depth() != depth))
-        release();
-    if (!texture)
-        texture = engine::Object::New<engine::RenderTexture>(size.x, size.y, depth, name);
-    if (texture->depth() != depth)
-        texture->SetDepth(depth);
-}
-
-void ClearTexture(engine::RenderTexture& texture) {
-    const engine::Ref<engine::RenderTexture> previous = engine::RenderTexture::active();
-    engine::RenderTexture::SetActive(&texture);
-    engine::RenderTexture::ClearActive(true, true, engine::Color(0.0f, 0.0f, 0.0f, 0.0f));
-    engine::RenderTexture::SetActive(previous);
-}
-
-void ReleaseTexture(std::unique_ptr<engine::RenderTexture>& texture, engine::Camera* camera) {
-    if (camera != nullptr && texture && camera->targetTexture() == engine::Ref<engine::RenderTexture>(texture.get()))
-        camera->SetTargetTexture(nullptr);
-    texture.reset();
-}
-
 } // namespace
 
 engine::Vector2Int RenderTextureSize(RenderResolution preset, std::int32_t& resolutionDownScale, float& aspectRatio,
@@ -89,26 +65,60 @@ engine::Vector2Int RenderTextureSize(RenderResolution preset, std::int32_t& reso
     return {static_cast<int>(std::floor(aspectRatio * static_cast<float>(height))), height};
 }
 
+// RenderTargetSettings
+
+float RenderTargetSettings::AspectFor(const engine::Camera* camera) const {
+    return renderResolution == RenderResolution::Native ? DisplayAspect(camera) : _aspectRatio;
+}
+
+engine::Vector2Int RenderTargetSettings::WantedSize(const engine::Camera* camera) {
+    return RenderTextureSize(renderResolution, resolutionDownScale, _aspectRatio, camera);
+}
+
+void RenderTargetSettings::CleanSettings() {
+    if (_aspectRatio <= 0.0f)
+        _aspectRatio = 1.0f;
+    if (resolutionDownScale < 2)
+        resolutionDownScale = 1;
+}
+
+void RenderTargetSettings::EnsureTexture(engine::Camera* camera, const std::string& name) {
+    const engine::Vector2Int size = WantedSize(camera);
+    const int depth = static_cast<int>(renderDepth);
+    if (renTex && (renTex->width() != size.x || renTex->height() != size.y || renTex->depth() != depth))
+        ReleaseTexture(camera);
+    if (!renTex)
+        renTex = engine::Object::New<engine::RenderTexture>(size.x, size.y, depth, name);
+    if (renTex->depth() != depth)
+        renTex->SetDepth(depth);
+}
+
+void RenderTargetSettings::ReleaseTexture(engine::Camera* camera) {
+    if (camera != nullptr && renTex && camera->targetTexture() == engine::Ref<engine::RenderTexture>(renTex.get()))
+        camera->SetTargetTexture(nullptr);
+    renTex.reset();
+}
+
+void RenderTargetSettings::ClearTextureIfAsked() {
+    if (!_clearContentBeforeRender || !renTex)
+        return;
+    const engine::Ref<engine::RenderTexture> previous = engine::RenderTexture::active();
+    engine::RenderTexture::SetActive(renTex.get());
+    engine::RenderTexture::ClearActive(true, true, engine::Color(0.0f, 0.0f, 0.0f, 0.0f));
+    engine::RenderTexture::SetActive(previous);
+}
+
 // CameraToRT
 
 CameraToRT::CameraToRT() = default;
 CameraToRT::~CameraToRT() = default;
 
 void CameraToRT::Reflect(engine::TypeBuilder<CameraToRT>& type) {
-    type.Base<engine::Behaviour>()
-        .Field("resolutionDownScale", &CameraToRT::resolutionDownScale)
-        .Field("renderResolution", &CameraToRT::renderResolution)
-        .Field("renderDepth", &CameraToRT::renderDepth)
-        .Field("_aspectRatio", &CameraToRT::_aspectRatio)
-        .Attr(engine::FormerName{"aspectRatio"})
-        .Field("_clearContentBeforeRender", &CameraToRT::_clearContentBeforeRender)
-        .Field("onRenderCompleted", &CameraToRT::onRenderCompleted)
+    type.Base<engine::Behaviour>();
+    ReflectSettings(type);
+    type.Field("onRenderCompleted", &CameraToRT::onRenderCompleted)
         .Field("_renderCamera", &CameraToRT::_renderCamera)
         .Method("RenderFrame", &CameraToRT::RenderFrame);
-}
-
-float CameraToRT::aspectRatio() const {
-    return renderResolution == RenderResolution::Native ? DisplayAspect(_renderCamera.TryGet()) : _aspectRatio;
 }
 
 void CameraToRT::RenderFrame(bool force) {
@@ -116,13 +126,11 @@ void CameraToRT::RenderFrame(bool force) {
     if (lastRenderedFrame != frame || force) {
         lastRenderedFrame = frame;
         engine::Camera* camera = _renderCamera.TryGet();
-        const engine::Vector2Int size = RenderTextureSize(renderResolution, resolutionDownScale, _aspectRatio, camera);
-        EnsureTexture(renTex, size, static_cast<int>(renderDepth), [this] { FlushRenderedTexture(); }, "CameraToRT");
+        EnsureTexture(camera, "CameraToRT");
         if (camera != nullptr) {
             camera->SetAspect(aspectRatio());
             camera->SetTargetTexture(renTex.get());
-            if (_clearContentBeforeRender)
-                ClearTexture(*renTex);
+            ClearTextureIfAsked();
             camera->Render();
         }
     }
@@ -139,7 +147,7 @@ engine::Ref<engine::RenderTexture> CameraToRT::RenderedFrame() {
 }
 
 void CameraToRT::FlushRenderedTexture() {
-    ReleaseTexture(renTex, _renderCamera.TryGet());
+    ReleaseTexture(_renderCamera.TryGet());
 }
 
 void CameraToRT::OnEnable() {
@@ -154,10 +162,7 @@ void CameraToRT::OnDisable() {
 }
 
 void CameraToRT::OnValidate() {
-    if (_aspectRatio <= 0.0f)
-        _aspectRatio = 1.0f;
-    if (resolutionDownScale < 2)
-        resolutionDownScale = 1;
+    CleanSettings();
     if (!_renderCamera)
         _renderCamera = GetComponent<engine::Camera>();
 }
@@ -168,21 +173,12 @@ RenderToRT::RenderToRT() = default;
 RenderToRT::~RenderToRT() = default;
 
 void RenderToRT::Reflect(engine::TypeBuilder<RenderToRT>& type) {
-    type.Base<engine::Behaviour>()
-        .Field("resolutionDownScale", &RenderToRT::resolutionDownScale)
-        .Field("renderResolution", &RenderToRT::renderResolution)
-        .Field("renderDepth", &RenderToRT::renderDepth)
-        .Field("_aspectRatio", &RenderToRT::_aspectRatio)
-        .Attr(engine::FormerName{"aspectRatio"})
-        .Field("_clearContentBeforeRender", &RenderToRT::_clearContentBeforeRender)
-        .Field("_replacementShader", &RenderToRT::_replacementShader)
+    type.Base<engine::Behaviour>();
+    ReflectSettings(type);
+    type.Field("_replacementShader", &RenderToRT::_replacementShader)
         .Field("_replacementTag", &RenderToRT::_replacementTag)
         .Field("onRenderCompleted", &RenderToRT::onRenderCompleted)
         .Field("_activeCamera", &RenderToRT::_activeCamera);
-}
-
-float RenderToRT::aspectRatio() const {
-    return renderResolution == RenderResolution::Native ? DisplayAspect(_activeCamera.TryGet()) : _aspectRatio;
 }
 
 engine::Ref<engine::RenderTexture> RenderToRT::Texture() const {
@@ -194,11 +190,8 @@ void RenderToRT::BeforeRender(engine::Camera& camera) {
         return;
     lockedCamera = &camera;
     camera.SetAspect(aspectRatio());
-    const engine::Vector2Int size = RenderTextureSize(renderResolution, resolutionDownScale, _aspectRatio, &camera);
-    EnsureTexture(renTex, size, static_cast<int>(renderDepth), [this] { FlushRenderedTexture(); },
-                  CoreExtension::TypeCache<RenderToRT>::CachedType().Name());
-    if (_clearContentBeforeRender)
-        ClearTexture(*renTex);
+    EnsureTexture(&camera, CoreExtension::TypeCache<RenderToRT>::CachedType().Name());
+    ClearTextureIfAsked();
     camera.SetTargetTexture(renTex.get());
     camera.SetReplacementShader(_replacementShader, _replacementTag);
 }
@@ -213,7 +206,7 @@ void RenderToRT::AfterRender(engine::Camera& camera) {
 }
 
 void RenderToRT::FlushRenderedTexture() {
-    ReleaseTexture(renTex, _activeCamera.TryGet());
+    ReleaseTexture(_activeCamera.TryGet());
 }
 
 void RenderToRT::OnEnable() {
@@ -236,10 +229,7 @@ void RenderToRT::OnDisable() {
 }
 
 void RenderToRT::OnValidate() {
-    if (_aspectRatio <= 0.0f)
-        _aspectRatio = 1.0f;
-    if (resolutionDownScale < 2)
-        resolutionDownScale = 1;
+    CleanSettings();
     if (!_activeCamera)
         _activeCamera = GetComponent<engine::Camera>();
 }

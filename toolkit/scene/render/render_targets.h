@@ -11,8 +11,9 @@
 #include "engine/assets/render_texture.h"
 #include "engine/base/event.h"
 #include "engine/math/vector_int.h"
+#include "engine/reflect/attributes.h"
 #include "engine/reflect/enum_info.h"
-#include "engine/reflect/fwd.h"
+#include "engine/reflect/type_builder.h"
 #include "engine/render/camera.h"
 #include "engine/scene/behaviour.h"
 #include "engine/scene/ref.h"
@@ -34,30 +35,54 @@ class OnRenderEvent : public engine::SceneEvent<engine::Ref<engine::RenderTextur
 engine::Vector2Int RenderTextureSize(RenderResolution preset, std::int32_t& resolutionDownScale, float& aspectRatio,
                                      const engine::Camera* camera);
 
-class CameraToRT : public engine::Behaviour {
+// The settings both render-target components store, with their accessors.
+class RenderTargetSettings {
 public:
     using RenderResolution = Utilities::RenderResolution;
     using BitDepth = Utilities::BitDepth;
 
+    void SetAspectRatio(float value) noexcept { _aspectRatio = value; }
+    bool ClearContentBeforeRender() const noexcept { return _clearContentBeforeRender; }
+    void SetClearContentBeforeRender(bool value) noexcept { _clearContentBeforeRender = value; }
+    OnRenderEvent& OnRenderCompleted() noexcept { return onRenderCompleted; }
+
+    std::int32_t resolutionDownScale = 1;
+    RenderResolution renderResolution = RenderResolution::Native;
+    BitDepth renderDepth = BitDepth::Depth16;
+
+protected:
+    // The display's aspect for Native, else the stored one.
+    float AspectFor(const engine::Camera* camera) const;
+    engine::Vector2Int WantedSize(const engine::Camera* camera);
+    // Validation: an aspect of 0 or less becomes 1, a down-scale below 2 becomes 1.
+    void CleanSettings();
+    // Makes (or keeps) the owned texture at the wanted size and depth; one of another size is released.
+    void EnsureTexture(engine::Camera* camera, const std::string& name);
+    void ReleaseTexture(engine::Camera* camera);
+    void ClearTextureIfAsked();
+    // The first five stored fields, in order.
+    template <class T>
+    static void ReflectSettings(engine::TypeBuilder<T>& type);
+
+    float _aspectRatio = 1.0f;
+    bool _clearContentBeforeRender = true;
+    OnRenderEvent onRenderCompleted;
+    std::unique_ptr<engine::RenderTexture> renTex;
+};
+
+class CameraToRT : public engine::Behaviour, public RenderTargetSettings {
+public:
     CameraToRT();
     ~CameraToRT() override;
     static void Reflect(engine::TypeBuilder<CameraToRT>& type);
 
     engine::Ref<engine::Camera> cam() const { return _renderCamera; }
     void SetCam(const engine::Ref<engine::Camera>& camera) { _renderCamera = camera; }
-    float aspectRatio() const;
-    void SetAspectRatio(float value) noexcept { _aspectRatio = value; }
-    bool ClearContentBeforeRender() const noexcept { return _clearContentBeforeRender; }
-    void SetClearContentBeforeRender(bool value) noexcept { _clearContentBeforeRender = value; }
-    OnRenderEvent& OnRenderCompleted() noexcept { return onRenderCompleted; }
+    float aspectRatio() const { return AspectFor(_renderCamera.TryGet()); }
 
     void RenderFrame(bool force);
     engine::Ref<engine::RenderTexture> RenderedFrame();
     void FlushRenderedTexture();
-
-    std::int32_t resolutionDownScale = 1;
-    RenderResolution renderResolution = RenderResolution::Native;
-    BitDepth renderDepth = BitDepth::Depth16;
 
 protected:
     void OnEnable() override;
@@ -65,43 +90,27 @@ protected:
     void OnValidate() override;
 
 private:
-    float _aspectRatio = 1.0f;
-    bool _clearContentBeforeRender = true;
-    OnRenderEvent onRenderCompleted;
     engine::Ref<engine::Camera> _renderCamera;
-
-    std::unique_ptr<engine::RenderTexture> renTex;
     std::int32_t lastRenderedFrame = -1;
     bool eventInvoking = false;
 };
 
-class RenderToRT : public engine::Behaviour {
+class RenderToRT : public engine::Behaviour, public RenderTargetSettings {
 public:
-    using RenderResolution = Utilities::RenderResolution;
-    using BitDepth = Utilities::BitDepth;
-
     RenderToRT();
     ~RenderToRT() override;
     static void Reflect(engine::TypeBuilder<RenderToRT>& type);
 
-    float aspectRatio() const;
-    void SetAspectRatio(float value) noexcept { _aspectRatio = value; }
-    bool ClearContentBeforeRender() const noexcept { return _clearContentBeforeRender; }
-    void SetClearContentBeforeRender(bool value) noexcept { _clearContentBeforeRender = value; }
+    float aspectRatio() const { return AspectFor(_activeCamera.TryGet()); }
     const engine::Ref<engine::Shader>& ReplacementShader() const noexcept { return _replacementShader; }
     void SetReplacementShader(const engine::Ref<engine::Shader>& shader) { _replacementShader = shader; }
     const std::string& ReplacementTag() const noexcept { return _replacementTag; }
     void SetReplacementTag(std::string tag) { _replacementTag = std::move(tag); }
     const engine::Ref<engine::Camera>& ActiveCamera() const noexcept { return _activeCamera; }
     void SetActiveCamera(const engine::Ref<engine::Camera>& camera) { _activeCamera = camera; }
-    OnRenderEvent& OnRenderCompleted() noexcept { return onRenderCompleted; }
     engine::Ref<engine::RenderTexture> Texture() const;
 
     void FlushRenderedTexture();
-
-    std::int32_t resolutionDownScale = 1;
-    RenderResolution renderResolution = RenderResolution::Native;
-    BitDepth renderDepth = BitDepth::Depth16;
 
 protected:
     void OnEnable() override;
@@ -112,16 +121,21 @@ private:
     void BeforeRender(engine::Camera& camera);
     void AfterRender(engine::Camera& camera);
 
-    float _aspectRatio = 1.0f;
-    bool _clearContentBeforeRender = true;
     engine::Ref<engine::Shader> _replacementShader;
     std::string _replacementTag;
-    OnRenderEvent onRenderCompleted;
     engine::Ref<engine::Camera> _activeCamera;
-
-    std::unique_ptr<engine::RenderTexture> renTex;
     engine::Ref<engine::Camera> lockedCamera;
     engine::Subscription _beforeRender, _afterRender;
 };
+
+template <class T>
+void RenderTargetSettings::ReflectSettings(engine::TypeBuilder<T>& type) {
+    type.Field("resolutionDownScale", &RenderTargetSettings::resolutionDownScale)
+        .Field("renderResolution", &RenderTargetSettings::renderResolution)
+        .Field("renderDepth", &RenderTargetSettings::renderDepth)
+        .Field("_aspectRatio", &RenderTargetSettings::_aspectRatio)
+        .Attr(engine::FormerName{"aspectRatio"})
+        .Field("_clearContentBeforeRender", &RenderTargetSettings::_clearContentBeforeRender);
+}
 
 } // namespace Kestrov::Utilities

@@ -46,8 +46,9 @@ TEST_F(RenderTargetsTest, TextureSizeFollowsThePresetDownScaleAndAspect) {
     engine::Display::SetAdditionalDisplaysForTesting({{1080, 2400}});
     const auto camera = MakeCamera("Eye");
     camera->SetTargetDisplay(1);
-    for (const Case c : {Case{RenderResolution::x512, 2, 1.5f, {384, 256}}, Case{RenderResolution::x64, 8, 1, {16, 16}},
-                         Case{RenderResolution::Native, 4, 1, {270, 600}}, Case{RenderResolution::x128, 0, 0, {128, 128}}}) {
+    for (const Case c :
+         {Case{RenderResolution::x512, 2, 1.5f, {384, 256}}, Case{RenderResolution::x64, 8, 1, {16, 16}},
+          Case{RenderResolution::Native, 4, 1, {270, 600}}, Case{RenderResolution::x128, 0, 0, {128, 128}}}) {
         int downScale = c.downScale;
         float aspect = c.aspect;
         const Vector2Int size = RenderTextureSize(c.preset, downScale, aspect, camera.TryGet());

@@ -120,11 +120,21 @@ void Sender::SendOne() {
     _activeRenderer->SetPropertyBlock(*block);
 }
 
-void Sender::SendAllFloat() { SendOne<&Sender::PrepareAllFloat>(); }
-void Sender::SendAllInt() { SendOne<&Sender::PrepareAllInt>(); }
-void Sender::SendAllVector() { SendOne<&Sender::PrepareAllVector>(); }
-void Sender::SendAllColor() { SendOne<&Sender::PrepareAllColor>(); }
-void Sender::SendAllTexture() { SendOne<&Sender::PrepareAllTexture>(); }
+void Sender::SendAllFloat() {
+    SendOne<&Sender::PrepareAllFloat>();
+}
+void Sender::SendAllInt() {
+    SendOne<&Sender::PrepareAllInt>();
+}
+void Sender::SendAllVector() {
+    SendOne<&Sender::PrepareAllVector>();
+}
+void Sender::SendAllColor() {
+    SendOne<&Sender::PrepareAllColor>();
+}
+void Sender::SendAllTexture() {
+    SendOne<&Sender::PrepareAllTexture>();
+}
 
 void Sender::SendAll() {
     if (!_activeRenderer)

@@ -81,17 +81,14 @@ engine::Ref<engine::SceneObject> SceneObjectSpawner::SpawnEntry(const SpawningDa
         return {};
     const SpawningData data = *entry; // the spawn may run callbacks that change the list
     const engine::Ref<engine::Transform> parent = GetOverride(data.orientorTransform, data.parentOverride);
-    const engine::Ref<engine::SceneObject> instance =
-        Spawn(data.target, data.parentToOrientor ? parent : engine::Ref<engine::Transform>(), data.pooled,
-              data.poolSize);
+    const engine::Ref<engine::SceneObject> instance = Spawn(
+        data.target, data.parentToOrientor ? parent : engine::Ref<engine::Transform>(), data.pooled, data.poolSize);
     if (!instance)
         return instance;
     engine::Transform& placed = instance->transform();
-    if (const auto from = GetOverride(data.orientorTransform, data.positionOverride);
-        data.copyOrientorPosition && from)
+    if (const auto from = GetOverride(data.orientorTransform, data.positionOverride); data.copyOrientorPosition && from)
         placed.SetPosition(from->position());
-    if (const auto from = GetOverride(data.orientorTransform, data.rotationOverride);
-        data.copyOrientorRotation && from)
+    if (const auto from = GetOverride(data.orientorTransform, data.rotationOverride); data.copyOrientorRotation && from)
         placed.SetRotation(from->rotation());
     if (data.scalingMode == SpawningData::ScalingMode::ResetScale) {
         if (data.target)

@@ -142,7 +142,8 @@ TEST_F(SpawnersTest, ManagerSpawnerFiresEachMomentOnceAndKeepsCustomEntries) {
     for (SpawnOn on : {SpawnOn::Awake, SpawnOn::OnEnable, SpawnOn::Start, SpawnOn::Custom}) {
         ManagerSpawner::SpawnOptions option = Option(on);
         option.clearReferencesAfterSpawn = false;
-        option.onSpawned.AddListener([&moments, on](const Ref<SceneObject>&) { moments.push_back(std::to_string(static_cast<int>(on))); });
+        option.onSpawned.AddListener(
+            [&moments, on](const Ref<SceneObject>&) { moments.push_back(std::to_string(static_cast<int>(on))); });
         manager->listSpawnable().push_back(std::move(option));
     }
     host->SetActive(true);

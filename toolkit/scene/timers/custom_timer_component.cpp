@@ -102,26 +102,18 @@ void CustomTimerComponent::OnDisable() {
 
 void CustomSinCosTimerComponent::Reflect(engine::TypeBuilder<CustomSinCosTimerComponent>& type) {
     using S = CustomSinCosTimerComponent;
-    type.Base<CustomTimerComponent>()
-        .Field("magnitudeMode", &S::magnitudeMode)
-        .Field("_magnitude", &S::_magnitude)
-        .Field("_magnitudeRange", &S::_magnitudeRange)
-        .Field("_frequency", &S::_frequency)
-        .Field("onSinTimeRad", &S::onSinTimeRad)
+    type.Base<CustomTimerComponent>();
+    ReflectSettings(type);
+    type.Field("onSinTimeRad", &S::onSinTimeRad)
         .Field("onCosTimeRad", &S::onCosTimeRad)
         .Field("onSinBoolean", &S::onSinBoolean)
         .Field("onCosBoolean", &S::onCosBoolean);
 }
 
-float CustomSinCosTimerComponent::MeanMagnitude() const {
-    return SinCosWave{magnitudeMode, _magnitude, _magnitudeRange, _frequency}.MeanMagnitude();
-}
-
 void CustomSinCosTimerComponent::ProcessEvents(int updateCount) {
     CustomTimerComponent::ProcessEvents(updateCount);
     const float time = _useUnscaledDeltaTime ? engine::Time::unscaledTime() : engine::Time::time();
-    SinCosWave{magnitudeMode, _magnitude, _magnitudeRange, _frequency}.Emit(time, onSinTimeRad, onCosTimeRad,
-                                                                           onSinBoolean, onCosBoolean);
+    Wave().Emit(time, onSinTimeRad, onCosTimeRad, onSinBoolean, onCosBoolean);
 }
 
 } // namespace Kestrov::Utilities

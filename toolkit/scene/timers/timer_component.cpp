@@ -49,27 +49,19 @@ void TimerComponent::FixedUpdate() {
 
 void SinCosTimerComponent::Reflect(engine::TypeBuilder<SinCosTimerComponent>& type) {
     using S = SinCosTimerComponent;
-    type.Base<TimerComponent>()
-        .Field("magnitudeMode", &S::magnitudeMode)
-        .Field("_magnitude", &S::_magnitude)
-        .Field("_magnitudeRange", &S::_magnitudeRange)
-        .Field("_frequency", &S::_frequency)
-        .Field("onSinTimeRad", &S::onSinTimeRad)
+    type.Base<TimerComponent>();
+    ReflectSettings(type);
+    type.Field("onSinTimeRad", &S::onSinTimeRad)
         .Field("onCosTimeRad", &S::onCosTimeRad)
         .Field("onSinBoolean", &S::onSinBoolean)
         .Field("onCosBoolean", &S::onCosBoolean);
-}
-
-float SinCosTimerComponent::MeanMagnitude() const {
-    return SinCosWave{magnitudeMode, _magnitude, _magnitudeRange, _frequency}.MeanMagnitude();
 }
 
 void SinCosTimerComponent::Update() {
     TimerComponent::Update();
     if (!ShouldUpdate())
         return;
-    SinCosWave{magnitudeMode, _magnitude, _magnitudeRange, _frequency}.Emit(
-        engine::Time::time(), onSinTimeRad, onCosTimeRad, onSinBoolean, onCosBoolean);
+    Wave().Emit(engine::Time::time(), onSinTimeRad, onCosTimeRad, onSinBoolean, onCosBoolean);
 }
 
 } // namespace Kestrov::Utilities

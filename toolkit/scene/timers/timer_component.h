@@ -47,25 +47,12 @@ protected:
     void OnValidate() override { OnValidateEvent(); }
 };
 
-class SinCosTimerComponent : public TimerComponent {
+class SinCosTimerComponent : public TimerComponent, public SinCosWaveSettings {
 public:
     class OnWaveValueBool : public BoolEvent {};
-    using MagnitudeMode = Utilities::MagnitudeMode;
 
     static void Reflect(engine::TypeBuilder<SinCosTimerComponent>& type);
 
-    float Magnitude() const noexcept { return _magnitude; }
-    void SetMagnitude(float value) noexcept { _magnitude = value; }
-    engine::Vector2 MagnitudeRange() const noexcept { return _magnitudeRange; }
-    void SetMagnitudeRange(engine::Vector2 value) noexcept { _magnitudeRange = value; }
-    float Frequency() const noexcept { return _frequency; }
-    void SetFrequency(float value) noexcept { _frequency = value; }
-    float MeanMagnitude() const;
-
-    MagnitudeMode magnitudeMode = MagnitudeMode::Uniform;
-    float _magnitude = 1.0f;
-    engine::Vector2 _magnitudeRange{-1.0f, 1.0f};
-    float _frequency = 1.0f;
     OnTimeFloat onSinTimeRad;
     OnTimeFloat onCosTimeRad;
     OnWaveValueBool onSinBoolean;

@@ -83,7 +83,7 @@ TEST_F(TimersTest, RunningFlagOperations) {
     Frames(3);
     EXPECT_FALSE(timer->IsRunning());
     events.clear();
-    timer->EndNow(); // idle: nothing
+    timer->EndNow();     // idle: nothing
     timer->StartTimer(); // ended and not reset: runs without moving
     Frames(3);
     EXPECT_EQ(events, (std::vector<std::string>{"running", "started"}));

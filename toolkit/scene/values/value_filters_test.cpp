@@ -80,11 +80,11 @@ TEST_F(ValueFiltersTest, OperatorsCompareAsNamed) {
         double input;
         bool match;
     };
-    for (const Case c : {Case{Op::Equal, 3, true}, Case{Op::NotEqual, 3, false}, Case{Op::Greater, 3, false},
-                         Case{Op::GreaterOrEqual, 3, true}, Case{Op::Less, 2.9, true}, Case{Op::LessOrEqual, 3.1, false},
-                         Case{Op::RangeInclusiveMinInclusiveMax, 1, true},
-                         Case{Op::RangeInclusiveMinInclusiveMax, 3, true},
-                         Case{Op::RangeInclusiveMinInclusiveMax, 3.5, false}, Case{static_cast<Op>(42), 3, false}}) {
+    for (const Case c :
+         {Case{Op::Equal, 3, true}, Case{Op::NotEqual, 3, false}, Case{Op::Greater, 3, false},
+          Case{Op::GreaterOrEqual, 3, true}, Case{Op::Less, 2.9, true}, Case{Op::LessOrEqual, 3.1, false},
+          Case{Op::RangeInclusiveMinInclusiveMax, 1, true}, Case{Op::RangeInclusiveMinInclusiveMax, 3, true},
+          Case{Op::RangeInclusiveMinInclusiveMax, 3.5, false}, Case{static_cast<Op>(42), 3, false}}) {
         filter.SetOperator(c.op);
         EXPECT_EQ(filter.IsMatch(c.input), c.match) << static_cast<int>(c.op) << " " << c.input;
     }
@@ -100,9 +100,9 @@ TEST_F(ValueFiltersTest, RemapSnapsToTheGrid) {
         float input;
         float expected;
     };
-    for (const Case c : {Case{Rounding::Floor, 3, 25}, Case{Rounding::Ceil, 3, 50}, Case{Rounding::ToClosestValue, 3, 25},
-                         Case{Rounding::Floor, 5, 50}, Case{Rounding::Ceil, 5, 50},
-                         Case{Rounding::ToClosestValue, 5, 50}}) {
+    for (const Case c :
+         {Case{Rounding::Floor, 3, 25}, Case{Rounding::Ceil, 3, 50}, Case{Rounding::ToClosestValue, 3, 25},
+          Case{Rounding::Floor, 5, 50}, Case{Rounding::Ceil, 5, 50}, Case{Rounding::ToClosestValue, 5, 50}}) {
         SCOPED_TRACE(c.input);
         snapped.clear();
         const auto remap = MakeRemap({0, 10}, {0, 100}, 25);

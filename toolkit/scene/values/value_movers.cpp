@@ -245,7 +245,8 @@ void ValueLerp::SetValueWithoutTriggerEvent(float value) noexcept {
 
 void ValueLerp::InvokeValueChange() {
     _onValueChanged.Invoke(_currentRange.x + Clamp01(_currentValue) * (_currentRange.y - _currentRange.x));
-    _onValueChangedInverse.Invoke(_currentRange.x + Clamp01(1.0f - _currentValue) * (_currentRange.y - _currentRange.x));
+    _onValueChangedInverse.Invoke(_currentRange.x +
+                                  Clamp01(1.0f - _currentValue) * (_currentRange.y - _currentRange.x));
 }
 
 void ValueLerp::OnValidate() {
@@ -310,8 +311,8 @@ void WeightedValues::ValueData::Validate() {
 bool WeightedValues::ValueData::Update(float deltaTime) {
     if (deltaTime <= 0.0f || _currentValue == targetValue)
         return false;
-    _currentValue = _moveToValueSpeed > 0.0f ? MoveToward(_currentValue, targetValue, _moveToValueSpeed * deltaTime)
-                                             : targetValue;
+    _currentValue =
+        _moveToValueSpeed > 0.0f ? MoveToward(_currentValue, targetValue, _moveToValueSpeed * deltaTime) : targetValue;
     InvokeEvent();
     return true;
 }

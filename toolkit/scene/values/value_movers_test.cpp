@@ -169,7 +169,7 @@ TEST_F(ValueMoversTest, WeightedEntriesAimSnapAndAverage) {
     weighted->SetNormalizedValueAs("Nobody", 1.0f);
     EXPECT_FLOAT_EQ(weighted->listValues[0].TargetValue(), 15.0f);
     Step();
-    EXPECT_FLOAT_EQ(weighted->listValues[1].CurrentValue(), 1.0f); // snapped at once
+    EXPECT_FLOAT_EQ(weighted->listValues[1].CurrentValue(), 1.0f);  // snapped at once
     EXPECT_FLOAT_EQ(weighted->listValues[0].CurrentValue(), 12.0f); // 100 per second for 0.02 s
     Run(0.2);
     EXPECT_FLOAT_EQ(weighted->listValues[0].NormalizedValue(), 0.5f);

@@ -9,7 +9,8 @@ namespace Kestrov::Utilities {
 
 using Filters = ValueNumberFilters;
 
-double Filters::Process(NumberProcessor processor, double value) {
+template <class T>
+T Filters::Process(NumberProcessor processor, T value) {
     switch (processor) {
     case NumberProcessor::Round:
         return std::nearbyint(value);
@@ -22,18 +23,8 @@ double Filters::Process(NumberProcessor processor, double value) {
     }
 }
 
-float Filters::Process(NumberProcessor processor, float value) {
-    switch (processor) {
-    case NumberProcessor::Round:
-        return std::nearbyint(value);
-    case NumberProcessor::Ceil:
-        return std::ceil(value);
-    case NumberProcessor::Floor:
-        return std::floor(value);
-    default:
-        return value;
-    }
-}
+template float Filters::Process<float>(NumberProcessor, float);
+template double Filters::Process<double>(NumberProcessor, double);
 
 void Filters::NumericFilter::Reflect(engine::TypeBuilder<NumericFilter>& type) {
     type.Field("_numberInProcessor", &NumericFilter::_numberInProcessor)

@@ -21,8 +21,9 @@ public:
     ENGINE_NESTED_ENUM(NumberOperator, Equal = 0, NotEqual = 1, Greater = 2, GreaterOrEqual = 3, Less = 4,
                        LessOrEqual = 5, RangeInclusiveMinInclusiveMax = 6)
 
-    static double Process(NumberProcessor processor, double value);
-    static float Process(NumberProcessor processor, float value);
+    // In the value's own precision (float or double).
+    template <class T>
+    static T Process(NumberProcessor processor, T value);
 
     class NumericFilter {
     public:

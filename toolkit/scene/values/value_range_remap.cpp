@@ -114,7 +114,8 @@ void ValueRangeRemap::SetValue(float value) {
         break;
     case OutOfRangeBehaviour::ThrowException:
         throw engine::ArgumentOutOfRangeError(
-            "value", engine::Format("Input value out of range. Expected {0}, got {1} instead", input.ToString(), value));
+            "value",
+            engine::Format("Input value out of range. Expected {0}, got {1} instead", input.ToString(), value));
     default:
         break;
     }
