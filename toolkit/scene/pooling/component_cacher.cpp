@@ -229,7 +229,8 @@ void ComponentCacher::RebuildDictionary() {
     for (const engine::Ref<engine::Component>& component : indexed) {
         if (!component)
             continue;
-        Index(std::type_index(typeid(*component.TryGet())), component);
+        const engine::Component& live = *component.TryGet();
+        Index(std::type_index(typeid(live)), component);
         InvokeComponentCreatedEvent(component);
     }
 }
