@@ -34,6 +34,7 @@ float MoveToward(float current, float target, float maxDistance) {
 void MoveToValueByCurve::Reflect(engine::TypeBuilder<MoveToValueByCurve>& type) {
     using M = MoveToValueByCurve;
     type.Base<engine::Behaviour>()
+        .Field("_curve", &M::_curve)
         .Field("_multiplier", &M::_multiplier)
         .Field("_speed", &M::_speed)
         .Field("_reverse", &M::_reverse)

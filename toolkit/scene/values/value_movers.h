@@ -7,8 +7,6 @@
 //
 // Choices:
 // - Every move toward a target is MoveToward below (the target when within reach, else one step).
-// - MoveToValueByCurve's curve is set by code: the engine's min-max curve has no stored form yet, so
-//   it is not written with the scene (a copy of the component starts from the default curve).
 // - Update modes are the engine's AnimatorUpdateMode (Normal, AnimatePhysics, UnscaledTime).
 
 #include "engine/anim/animator.h"

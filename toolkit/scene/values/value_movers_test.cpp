@@ -1,3 +1,4 @@
+#include "engine/scene/instantiate.h"
 #include "engine/scene/scene_object.h"
 #include "toolkit/scene/scene_test_fixture.h"
 #include "toolkit/scene/values/value_movers.h"
@@ -52,6 +53,14 @@ TEST_F(ValueMoversTest, CurveProgressRunsZeroToOneInSixtyFramesThenLoops) {
     EXPECT_EQ(static_cast<int>(values.size()), frames + 1);
     Step(1.0 / 60.0);
     EXPECT_GT(mover->CurrentValue(), 0.0f);
+}
+
+TEST_F(ValueMoversTest, CurveIsStoredWithTheComponent) {
+    const Ref<SceneObject> templ = SceneObject::CreateTemplate("Fader");
+    const auto mover = templ->AddComponent<MoveToValueByCurve>();
+    mover->SetCurve(engine::MinMaxCurve(3.0f, engine::AnimationCurve::EaseInOut(0, 0, 1, 1)));
+    const Ref<SceneObject> copy = engine::Instantiate(templ);
+    EXPECT_EQ(copy->GetComponent<MoveToValueByCurve>()->Curve(), mover->Curve());
 }
 
 TEST_F(ValueMoversTest, CurveStepsAreCappedPerFrameAndCanFreeze) {
