@@ -4,6 +4,7 @@
 #include "engine/anim/animator.h"
 #include "engine/anim/animator_graph.h"
 #include "engine/anim/skeleton_animation.h"
+#include "engine/anim/video_player.h"
 #include "engine/reflect/type_registry.h"
 
 namespace engine {
@@ -20,6 +21,7 @@ void RegisterAnimTypes(TypeRegistry& registry) {
     registry.Register<AnimatorGraph>("AnimatorGraph");
     registry.Register<SkeletonAnimationClip>("SkeletonAnimationClip");
     registry.Register<Animator>("Animator");
+    registry.Register<VideoPlayer>("VideoPlayer");
     registry.Register<SkeletonAnimation>("SkeletonAnimation");
 }
 

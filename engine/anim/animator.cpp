@@ -47,6 +47,7 @@ struct AnimatorRuntime {
         std::vector<Transition> transitions;
         int current = 0;
         float normalizedTime = 0.0f;
+        float weight = 1.0f;
     };
 
     std::vector<Parameter> parameters;
@@ -337,12 +338,6 @@ void Animator::Play(std::int32_t stateNameHash, int layer, float normalizedTime)
     PlayState(stateNameHash, IdText(stateNameHash), layer, normalizedTime);
 }
 
-void Animator::CrossFade(std::string_view stateName, float normalizedTransitionDuration, int layer,
-                         float normalizedTimeOffset) {
-    _lastCrossFadeDuration = normalizedTransitionDuration;
-    Play(stateName, layer, normalizedTimeOffset);
-}
-
 void Animator::PlayState(std::int32_t stateNameHash, const std::string& label, int layer, float normalizedTime) {
     if (layer < -1) throw ArgumentOutOfRangeError("layer");
     if (std::isnan(normalizedTime)) throw ArgumentOutOfRangeError("normalizedTime");
@@ -353,6 +348,7 @@ void Animator::PlayState(std::int32_t stateNameHash, const std::string& label, i
         Runtime::Layer& target = runtime.layers[i];
         const int state = Runtime::FindState(target, stateNameHash);
         if (state < 0) continue;
+        const int previous = target.current;
         if (std::isinf(normalizedTime) && normalizedTime < 0.0f) {
             if (target.current != state) {
                 target.current = state;
@@ -362,6 +358,7 @@ void Animator::PlayState(std::int32_t stateNameHash, const std::string& label, i
             target.current = state;
             target.normalizedTime = normalizedTime;
         }
+        if (previous != state) StateChanged(static_cast<int>(i), previous, state);
         return;
     }
     Log::Warning("[Animator] State " + label + " could not be found" +
@@ -371,11 +368,81 @@ void Animator::PlayState(std::int32_t stateNameHash, const std::string& label, i
 
 void Animator::Advance(float deltaTime) {
     Runtime& runtime = Data();
-    for (Runtime::Layer& layer : runtime.layers) {
+    for (std::size_t i = 0; i < runtime.layers.size(); ++i) {
+        Runtime::Layer& layer = runtime.layers[i];
         const Runtime::State& state = layer.states[static_cast<std::size_t>(layer.current)];
         layer.normalizedTime += deltaTime * _speed * state.speed / state.length;
-        StepLayer(runtime, layer);
+        const int index = static_cast<int>(i);
+        if (!_stateBehaviours.empty()) {
+            ForBehaviours(index, layer.current, [&](StateMachineBehaviour& behaviour, const AnimatorStateInfo& info) {
+                behaviour.OnStateUpdate(*this, info, index);
+                behaviour.OnStateMove(*this, info, index);
+                behaviour.OnStateIK(*this, info, index);
+            });
+        }
+        if (_runtime.get() != &runtime) return; // a behaviour rebuilt the animator
+        const int previous = runtime.layers[i].current;
+        StepLayer(runtime, runtime.layers[i]);
+        if (runtime.layers[i].current != previous) StateChanged(index, previous, runtime.layers[i].current);
     }
+}
+
+float Animator::GetLayerWeight(int layerIndex) const {
+    const Runtime& runtime = Data();
+    if (layerIndex < 0 || static_cast<std::size_t>(layerIndex) >= runtime.layers.size())
+        throw ArgumentOutOfRangeError("layerIndex");
+    return runtime.layers[static_cast<std::size_t>(layerIndex)].weight;
+}
+
+void Animator::SetLayerWeight(int layerIndex, float weight) {
+    Runtime& runtime = Data();
+    if (layerIndex < 0 || static_cast<std::size_t>(layerIndex) >= runtime.layers.size())
+        throw ArgumentOutOfRangeError("layerIndex");
+    runtime.layers[static_cast<std::size_t>(layerIndex)].weight = weight;
+}
+
+void Animator::CrossFade(std::int32_t stateNameHash, float normalizedTransitionDuration, int layer,
+                         float normalizedTimeOffset, float) {
+    _lastCrossFadeDuration = normalizedTransitionDuration;
+    Play(stateNameHash, layer, normalizedTimeOffset);
+}
+
+void Animator::CrossFade(std::string_view stateName, float normalizedTransitionDuration, int layer,
+                         float normalizedTimeOffset, float) {
+    _lastCrossFadeDuration = normalizedTransitionDuration;
+    Play(stateName, layer, normalizedTimeOffset);
+}
+
+void Animator::AddStateBehaviour(int layerIndex, std::string_view stateName,
+                                 std::shared_ptr<StateMachineBehaviour> behaviour) {
+    if (!behaviour) throw ArgumentNullError("behaviour");
+    const std::string layerName = layerIndex >= 0 && static_cast<std::size_t>(layerIndex) < _graph.layers.size()
+                                      ? _graph.layers[static_cast<std::size_t>(layerIndex)].name
+                                      : std::string();
+    _stateBehaviours[{layerIndex, Hash(layerName + "." + std::string(stateName))}].push_back(std::move(behaviour));
+}
+
+template <class F>
+void Animator::ForBehaviours(int layerIndex, int state, F&& call) {
+    const Runtime::Layer& layer = Data().layers[static_cast<std::size_t>(layerIndex)];
+    const Runtime::State& compiled = layer.states[static_cast<std::size_t>(state)];
+    const auto found = _stateBehaviours.find({layerIndex, compiled.fullHash});
+    if (found == _stateBehaviours.end()) return;
+    const AnimatorStateInfo info{compiled.shortHash, compiled.fullHash, layer.normalizedTime, compiled.length,
+                                 compiled.speed};
+    // A copy: a behaviour may attach others.
+    const std::vector<std::shared_ptr<StateMachineBehaviour>> behaviours = found->second;
+    for (const auto& behaviour : behaviours) call(*behaviour, info);
+}
+
+void Animator::StateChanged(int layerIndex, int fromState, int toState) {
+    if (_stateBehaviours.empty()) return;
+    ForBehaviours(layerIndex, fromState, [&](StateMachineBehaviour& behaviour, const AnimatorStateInfo& info) {
+        behaviour.OnStateExit(*this, info, layerIndex);
+    });
+    ForBehaviours(layerIndex, toState, [&](StateMachineBehaviour& behaviour, const AnimatorStateInfo& info) {
+        behaviour.OnStateEnter(*this, info, layerIndex);
+    });
 }
 
 void Animator::OnEnable() {
@@ -386,7 +453,12 @@ void Animator::OnEnable() {
 void Animator::OnDisable() { _resetOnEnable = true; }
 
 void Animator::Update() {
+    if (_updateMode == AnimatorUpdateMode::AnimatePhysics) return;
     Advance(_updateMode == AnimatorUpdateMode::UnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime());
+}
+
+void Animator::FixedUpdate() {
+    if (_updateMode == AnimatorUpdateMode::AnimatePhysics) Advance(Time::fixedDeltaTime());
 }
 
 } // namespace engine

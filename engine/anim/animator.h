@@ -5,10 +5,10 @@
 // Choices:
 // - Names hash with engine::NameHash, read as a signed 32-bit id (StringToHash); a state's full path
 //   is "<layer name>.<state name>", and IsName accepts either.
-// - The animator advances in its Update (scaled frame time, or real time with UnscaledTime): each
-//   layer's normalized time grows, then at most one transition per layer fires (any-state
-//   transitions first, then those of the current state, each in list order). A fired transition
-//   consumes the triggers its conditions name; a trigger no transition uses stays set.
+// - The animator advances in its Update (scaled frame time, or real time with UnscaledTime), or in
+//   each physics step by the step's length with AnimatePhysics: each layer's normalized time grows, then at most one
+//   transition per layer fires (any-state transitions first, then those of the current state, each in list order). A
+//   fired transition consumes the triggers its conditions name; a trigger no transition uses stays set.
 // - Play takes effect at once: the current state reads the new one before the next update. With the
 //   default normalized time (negative infinity) a state that is already current keeps its time;
 //   otherwise it starts at the given normalized time. An unknown state logs a warning.
@@ -20,14 +20,18 @@
 //   layer is ArgumentOutOfRangeError("layerIndex").
 
 #include "engine/anim/animator_graph.h"
+#include "engine/anim/state_machine_behaviour.h"
 #include "engine/reflect/fwd.h"
 #include "engine/scene/behaviour.h"
 
 #include <cstdint>
 #include <limits>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -35,7 +39,8 @@ namespace detail {
 struct AnimatorRuntime;
 }
 
-ENGINE_ENUM(AnimatorUpdateMode, Normal, UnscaledTime)
+// Normal: the scaled frame time; AnimatePhysics: each physics step with its length; UnscaledTime: real frame time.
+ENGINE_ENUM(AnimatorUpdateMode, Normal = 0, AnimatePhysics = 1, UnscaledTime = 2)
 
 struct AnimatorStateInfo {
     std::int32_t shortNameHash = 0;
@@ -99,25 +104,39 @@ public:
     void Play(std::string_view stateName, int layer = -1, float normalizedTime = kKeepTime);
     void Play(std::int32_t stateNameHash, int layer = -1, float normalizedTime = kKeepTime);
 
-    // Transitions do not blend in this engine, so a cross-fade switches at once as Play does (a state
-    // that is already current keeps its time with the default offset); the requested length, a share
-    // of the state's length, is kept in lastCrossFadeDuration.
-    void CrossFade(std::string_view stateName, float normalizedTransitionDuration, int layer = -1,
-                   float normalizedTimeOffset = kKeepTime);
-    float lastCrossFadeDuration() const noexcept { return _lastCrossFadeDuration; }
 
     // Advances by `deltaTime` seconds as one frame does (Update calls it with the frame's time).
     void Advance(float deltaTime);
 
+    // Layer weights (1 until set); ArgumentOutOfRangeError("layerIndex") outside the layers.
+    float GetLayerWeight(int layerIndex) const;
+    void SetLayerWeight(int layerIndex, float weight);
+    // Transitions do not blend in this engine, so a cross-fade plays the state at once as Play does,
+    // from normalizedTimeOffset (a state that is already current keeps its time with the default
+    // offset); the requested length, a share of the state's length, is kept in lastCrossFadeDuration.
+    void CrossFade(std::int32_t stateNameHash, float normalizedTransitionDuration, int layer = -1,
+                   float normalizedTimeOffset = kKeepTime, float normalizedTransitionTime = 0.0f);
+    void CrossFade(std::string_view stateName, float normalizedTransitionDuration, int layer = -1,
+                   float normalizedTimeOffset = kKeepTime, float normalizedTransitionTime = 0.0f);
+    // Attaches a behaviour to a state of a layer (state_machine_behaviour.h), by the state's name.
+    float lastCrossFadeDuration() const noexcept { return _lastCrossFadeDuration; }
+    void AddStateBehaviour(int layerIndex, std::string_view stateName,
+                           std::shared_ptr<StateMachineBehaviour> behaviour);
+
 protected:
     void OnEnable() override;
     void OnDisable() override;
+    void FixedUpdate() override;
     void Update() override;
 
 private:
     detail::AnimatorRuntime& Data() const;
     void Rebuild() const;
     void PlayState(std::int32_t stateNameHash, const std::string& label, int layer, float normalizedTime);
+    // Runs the exit and enter callbacks of a state change on a layer.
+    void StateChanged(int layerIndex, int fromState, int toState);
+    template <class F>
+    void ForBehaviours(int layerIndex, int state, F&& call);
 
     AnimatorGraph _graph;
     float _speed = 1.0f;
@@ -126,6 +145,8 @@ private:
     mutable std::unique_ptr<detail::AnimatorRuntime> _runtime;
     bool _resetOnEnable = false;
     float _lastCrossFadeDuration = 0.0f;
+    // By layer index and the state's full-path hash.
+    std::map<std::pair<int, std::int32_t>, std::vector<std::shared_ptr<StateMachineBehaviour>>> _stateBehaviours;
 };
 
 } // namespace engine

@@ -11,5 +11,14 @@ class TrackEntry;
 class AnimationStateComponent;
 class SkeletonAnimation;
 struct SkeletonAnimationClip;
+struct AnimationEvent;
+class StateMachineBehaviour;
+class VideoPlayer;
+class AnimationClip;
+class RuntimeAnimatorController;
+class AnimatorOverrideController;
+class AvatarMask;
+class Playable;
+class PlayableGraph;
 
 } // namespace engine

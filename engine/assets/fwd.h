@@ -5,6 +5,8 @@ namespace engine {
 
 class Texture;
 class Texture2D;
+class RenderTexture;
+class Shader;
 class Sprite;
 class TextAsset;
 class AudioClip;

@@ -24,7 +24,8 @@ typename M::mapped_type Read(const M& map, std::string_view name) {
 } // namespace
 
 bool MaterialPropertyBlock::isEmpty() const noexcept {
-    return _floats.empty() && _ints.empty() && _colors.empty() && _vectors.empty() && _textures.empty();
+    return _floats.empty() && _ints.empty() && _colors.empty() && _vectors.empty() && _textures.empty() &&
+           _floatArrays.empty() && _vectorArrays.empty();
 }
 
 void MaterialPropertyBlock::Clear() noexcept {
@@ -33,14 +34,26 @@ void MaterialPropertyBlock::Clear() noexcept {
     _colors.clear();
     _vectors.clear();
     _textures.clear();
+    _floatArrays.clear();
+    _vectorArrays.clear();
 }
 
 bool MaterialPropertyBlock::HasProperty(std::string_view name) const {
     return _floats.contains(name) || _ints.contains(name) || _colors.contains(name) || _vectors.contains(name) ||
-           _textures.contains(name);
+           _textures.contains(name) || _floatArrays.contains(name) || _vectorArrays.contains(name);
 }
 
 void MaterialPropertyBlock::SetFloat(std::string_view name, float value) { Put(_floats, name, value); }
+void MaterialPropertyBlock::SetFloatArray(std::string_view name, std::vector<float> values) {
+    Put(_floatArrays, name, std::move(values));
+}
+std::vector<float> MaterialPropertyBlock::GetFloatArray(std::string_view name) const { return Read(_floatArrays, name); }
+void MaterialPropertyBlock::SetVectorArray(std::string_view name, std::vector<Vector4> values) {
+    Put(_vectorArrays, name, std::move(values));
+}
+std::vector<Vector4> MaterialPropertyBlock::GetVectorArray(std::string_view name) const {
+    return Read(_vectorArrays, name);
+}
 float MaterialPropertyBlock::GetFloat(std::string_view name) const { return Read(_floats, name); }
 void MaterialPropertyBlock::SetInt(std::string_view name, std::int32_t value) { Put(_ints, name, value); }
 std::int32_t MaterialPropertyBlock::GetInt(std::string_view name) const { return Read(_ints, name); }

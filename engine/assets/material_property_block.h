@@ -16,6 +16,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -35,6 +36,11 @@ public:
     Vector4 GetVector(std::string_view name) const;
     void SetTexture(std::string_view name, Ref<Texture> value);
     Ref<Texture> GetTexture(std::string_view name) const;
+    // Arrays of floats and of vectors; a name never set reads an empty array.
+    void SetFloatArray(std::string_view name, std::vector<float> values);
+    std::vector<float> GetFloatArray(std::string_view name) const;
+    void SetVectorArray(std::string_view name, std::vector<Vector4> values);
+    std::vector<Vector4> GetVectorArray(std::string_view name) const;
 
 private:
     template <class V>
@@ -45,6 +51,8 @@ private:
     Map<Color> _colors;
     Map<Vector4> _vectors;
     Map<Ref<Texture>> _textures;
+    Map<std::vector<float>> _floatArrays;
+    Map<std::vector<Vector4>> _vectorArrays;
 };
 
 } // namespace engine

@@ -10,5 +10,6 @@ class RecordingAudioBackend;
 class Audio;
 struct AudioRecord;
 struct AudioVoiceState;
+class AudioSettings;
 
 } // namespace engine

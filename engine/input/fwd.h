@@ -4,6 +4,7 @@
 namespace engine {
 
 class Screen;
+class Display;
 class Input;
 class InputBackend;
 class NullInputBackend;

@@ -16,6 +16,9 @@
 
 namespace engine {
 
+template <class T>
+class TypeBuilder;
+
 enum class WrapMode : int {
     Default = 0,
     Once = 1,
@@ -75,8 +78,14 @@ public:
 
     friend bool operator==(const AnimationCurve& a, const AnimationCurve& b) = default;
 
+    // After a read of stored data: the keys are sorted again and a repeated time keeps its first key.
+    void OnAfterDeserialize() { SetKeys(std::move(_keys)); }
+
 private:
     float EvaluateInside(float time) const;
+
+    // Stored as a record (engine/reflect/math_traits.h).
+    friend void ReflectAnimationCurve(TypeBuilder<AnimationCurve>& type);
 
     std::vector<Keyframe> _keys;
     WrapMode _preWrapMode = WrapMode::ClampForever;

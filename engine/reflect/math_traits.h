@@ -2,11 +2,16 @@
 // The math value types as record fields: each is stored as an object of its lower-case public fields
 // ("x", "y", ...; "r", "g", "b", "a"; Rect "x", "y", "width", "height"; Bounds "center", "extents"), under the
 // registered names "Vector2", "Vector3", "Vector4", "Vector2Int", "Vector3Int", "Quaternion", "Rect", "Bounds",
-// "Color" and "Color32". They must be registered (RegisterReflectTypes) before a value of them is written or read.
+// "Color" and "Color32", and the curves: "Keyframe" ("time", "value", "inTangent", "outTangent"),
+// "AnimationCurve" ("keys", "preWrapMode", "postWrapMode") and "MinMaxCurve" ("mode", "curveMultiplier",
+// "curveMin", "curveMax", "constantMin", "constantMax"). They must be registered (RegisterReflectTypes) before a
+// value of them is written or read.
 // Include this header wherever a math type is declared as a field.
 
+#include "engine/math/animation_curve.h"
 #include "engine/math/bounds.h"
 #include "engine/math/color.h"
+#include "engine/math/min_max_curve.h"
 #include "engine/math/quaternion.h"
 #include "engine/math/rect.h"
 #include "engine/math/vector2.h"
@@ -37,5 +42,11 @@ template <>
 struct FieldTraits<Color> : RecordFieldTraits<Color> {};
 template <>
 struct FieldTraits<Color32> : RecordFieldTraits<Color32> {};
+template <>
+struct FieldTraits<Keyframe> : RecordFieldTraits<Keyframe> {};
+template <>
+struct FieldTraits<AnimationCurve> : RecordFieldTraits<AnimationCurve> {};
+template <>
+struct FieldTraits<MinMaxCurve> : RecordFieldTraits<MinMaxCurve> {};
 
 } // namespace engine

@@ -47,7 +47,29 @@ void ReflectColor32(TypeBuilder<Color32>& type) {
     type.Field("r", &Color32::r).Field("g", &Color32::g).Field("b", &Color32::b).Field("a", &Color32::a);
 }
 
+void ReflectKeyframe(TypeBuilder<Keyframe>& type) {
+    type.Field("time", &Keyframe::time)
+        .Field("value", &Keyframe::value)
+        .Field("inTangent", &Keyframe::inTangent)
+        .Field("outTangent", &Keyframe::outTangent);
+}
+
+void ReflectMinMaxCurve(TypeBuilder<MinMaxCurve>& type) {
+    type.Field("mode", &MinMaxCurve::mode)
+        .Field("curveMultiplier", &MinMaxCurve::curveMultiplier)
+        .Field("curveMin", &MinMaxCurve::curveMin)
+        .Field("curveMax", &MinMaxCurve::curveMax)
+        .Field("constantMin", &MinMaxCurve::constantMin)
+        .Field("constantMax", &MinMaxCurve::constantMax);
+}
+
 } // namespace
+
+void ReflectAnimationCurve(TypeBuilder<AnimationCurve>& type) {
+    type.Field("keys", &AnimationCurve::_keys)
+        .Field("preWrapMode", &AnimationCurve::_preWrapMode)
+        .Field("postWrapMode", &AnimationCurve::_postWrapMode);
+}
 
 void RegisterReflectTypes(TypeRegistry& registry) {
     registry.Register<Vector2>("Vector2", &ReflectVector2);
@@ -60,6 +82,9 @@ void RegisterReflectTypes(TypeRegistry& registry) {
     registry.Register<Bounds>("Bounds", &ReflectBounds);
     registry.Register<Color>("Color", &ReflectColor);
     registry.Register<Color32>("Color32", &ReflectColor32);
+    registry.Register<Keyframe>("Keyframe", &ReflectKeyframe);
+    registry.Register<AnimationCurve>("AnimationCurve", &ReflectAnimationCurve);
+    registry.Register<MinMaxCurve>("MinMaxCurve", &ReflectMinMaxCurve);
 }
 
 } // namespace engine

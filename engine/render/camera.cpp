@@ -1,9 +1,11 @@
 #include "engine/render/camera.h"
 
+#include "engine/assets/render_texture.h"
 #include "engine/input/screen.h"
 #include "engine/math/quaternion.h"
 #include "engine/reflect/math_traits.h"
 #include "engine/reflect/type_builder.h"
+#include "engine/render/camera_rendering.h"
 #include "engine/runtime/static_reset.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
@@ -66,6 +68,20 @@ std::vector<Ref<Camera>> Camera::allCameras() {
 
 int Camera::allCamerasCount() noexcept {
     return static_cast<int>(Enabled().size());
+}
+
+void Camera::SetReplacementShader(const Ref<Shader>& shader, std::string tag) {
+    _replacementShader = shader;
+    _replacementTag = std::move(tag);
+}
+
+void Camera::ResetReplacementShader() {
+    _replacementShader.Reset();
+    _replacementTag.clear();
+}
+
+void Camera::Render() {
+    CameraRendering::Render(*this);
 }
 
 void Camera::OnEnable() {

@@ -24,6 +24,7 @@
 //   "MainCamera"; allCameras() lists the enabled cameras in order of enabling. The list is filled by
 //   OnEnable and emptied by OnDisable, so it ends with the world.
 
+#include "engine/base/event.h"
 #include "engine/math/color.h"
 #include "engine/math/matrix4x4.h"
 #include "engine/math/ray.h"
@@ -35,10 +36,14 @@
 #include "engine/scene/ref.h"
 
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
 namespace engine {
+
+class RenderTexture;
+class Shader;
 
 class Camera : public Behaviour {
 public:
@@ -105,6 +110,23 @@ public:
     Ray ViewportPointToRay(const Vector3& position) const;
     Ray ScreenPointToRay(const Vector3& position) const;
 
+    // Rendering (camera_rendering.h): the texture it draws into instead of the screen (unset: the
+    // screen), the display it draws to, and a replacement shader with its tag.
+    const Ref<RenderTexture>& targetTexture() const noexcept { return _targetTexture; }
+    void SetTargetTexture(const Ref<RenderTexture>& texture) { _targetTexture = texture; }
+    int targetDisplay() const noexcept { return _targetDisplay; }
+    void SetTargetDisplay(int value) noexcept { _targetDisplay = value; }
+    void SetReplacementShader(const Ref<Shader>& shader, std::string tag);
+    void ResetReplacementShader();
+    const Ref<Shader>& replacementShader() const noexcept { return _replacementShader; }
+    const std::string& replacementTag() const noexcept { return _replacementTag; }
+    // Renders this camera once now, enabled or not.
+    void Render();
+    // Class-wide hooks, run for every camera that renders: before it culls, before it renders, after.
+    static inline Signal<Camera&> onPreCull;
+    static inline Signal<Camera&> onPreRender;
+    static inline Signal<Camera&> onPostRender;
+
 protected:
     void OnEnable() override;
     void OnDisable() override;
@@ -125,6 +147,10 @@ private:
     Color _backgroundColor{0.0f, 0.0f, 0.0f, 1.0f};
     Rect _rect{0.0f, 0.0f, 1.0f, 1.0f};
     std::optional<float> _aspect;
+    Ref<RenderTexture> _targetTexture;
+    int _targetDisplay = 0;
+    Ref<Shader> _replacementShader;
+    std::string _replacementTag;
 };
 
 } // namespace engine

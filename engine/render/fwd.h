@@ -7,5 +7,11 @@ class Renderer;
 class SpriteRenderer;
 class Camera;
 class MaterialPropertyBlock;
+class CameraRendering;
+class MeshFilter;
+class MeshRenderer;
+class SkinnedMeshRenderer;
+class LODGroup;
+class ParticleSystem;
 
 } // namespace engine

@@ -1,15 +1,40 @@
 #include "engine/render/renderer.h"
 
 #include "engine/reflect/type_builder.h"
+#include "engine/runtime/static_reset.h"
 #include "engine/scene/ref_field.h"
 #include "engine/scene/transform.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace engine {
 
+namespace {
+std::vector<Renderer*>& Enabled() {
+    static std::vector<Renderer*> renderers;
+    return renderers;
+}
+} // namespace
+
 Renderer::Renderer() = default;
-Renderer::~Renderer() = default;
+Renderer::~Renderer() {
+    std::erase(Enabled(), this);
+}
+
+std::vector<Renderer*> Renderer::allEnabled() {
+    return Enabled();
+}
+
+void Renderer::OnEnable() {
+    StaticResets::Add("engine.render.renderers", [] { Enabled().clear(); });
+    if (std::find(Enabled().begin(), Enabled().end(), this) == Enabled().end())
+        Enabled().push_back(this);
+}
+
+void Renderer::OnDisable() {
+    std::erase(Enabled(), this);
+}
 
 void Renderer::Reflect(TypeBuilder<Renderer>& type) {
     type.Base<Behaviour>()

@@ -12,6 +12,7 @@
 // - Data only for now: drawing comes with the desktop backend.
 
 #include "engine/assets/material.h"
+#include "engine/base/event.h"
 #include "engine/math/bounds.h"
 #include "engine/reflect/fwd.h"
 #include "engine/assets/material_property_block.h"
@@ -20,8 +21,11 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
+
+class Camera;
 
 class Renderer : public Behaviour {
 public:
@@ -49,8 +53,20 @@ public:
     Bounds bounds() const;
     Bounds localBounds() const;
 
+    // Visibility (camera_rendering.h): whether any camera saw it in the last rendering pass, and the
+    // events of the renderer: it became visible or invisible to every camera, and a camera is about
+    // to render it.
+    bool isVisible() const noexcept { return _visible; }
+    Event<>& becameVisible() noexcept { return _becameVisible; }
+    Event<>& becameInvisible() noexcept { return _becameInvisible; }
+    Event<Camera&>& willRenderObject() noexcept { return _willRenderObject; }
+    // The enabled renderers, in order of enabling.
+    static std::vector<Renderer*> allEnabled();
+
 protected:
     Renderer();
+    void OnEnable() override;
+    void OnDisable() override;
     // The box of what is drawn in the renderer's own space; none when nothing is drawn.
     virtual bool LocalDrawnBox(Bounds& box) const;
 
@@ -60,6 +76,11 @@ private:
     int _sortingOrder = 0;
     std::string _sortingLayerName = "Default";
     MaterialPropertyBlock _propertyBlock;
+    bool _visible = false;
+    Event<> _becameVisible;
+    Event<> _becameInvisible;
+    Event<Camera&> _willRenderObject;
+    friend class CameraRendering;
 };
 
 } // namespace engine

@@ -38,5 +38,9 @@ class Toggle;
 class ToggleGroup;
 class VerticalLayoutGroup;
 struct RaycastResult;
+class GUI;
+class GUILayout;
+struct GUIStyle;
+struct GUISkin;
 
 } // namespace engine

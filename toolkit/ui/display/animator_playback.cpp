@@ -16,8 +16,10 @@ void AnimatorPlaybackAssets::Reflect(engine::TypeBuilder<AnimatorPlaybackAssets>
 }
 
 engine::Playable AnimatorPlaybackAssets::CreatePlayable(engine::PlayableGraph& graph, engine::SceneObject&) {
-    const engine::Playable playable = graph.Create<AnimatorPlaybackBehaviour>();
-    AnimatorPlaybackBehaviour* behaviour = graph.GetBehaviour<AnimatorPlaybackBehaviour>(playable);
+    const engine::Playable playable = graph.CreateScriptPlayable<AnimatorPlaybackBehaviour>();
+    AnimatorPlaybackBehaviour* behaviour = playable.GetBehaviour<AnimatorPlaybackBehaviour>();
+    if (behaviour == nullptr) // a destroyed graph makes no playable
+        return playable;
     behaviour->animator = animator.Resolve(graph);
     behaviour->animation = animation;
     behaviour->normalizedTimeDuration = normalizedTimeTransition;

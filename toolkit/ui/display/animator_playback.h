@@ -3,7 +3,7 @@
 // cross-fades an animator to a named state, repeating the request every frame the clip plays. With no
 // animator resolved, the behaviour does nothing.
 
-#include "engine/anim/playable.h"
+#include "engine/anim/playables.h"
 #include "engine/reflect/fwd.h"
 #include "engine/scene/ref.h"
 

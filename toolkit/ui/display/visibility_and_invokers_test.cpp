@@ -154,22 +154,23 @@ TEST_F(AnimatorPlaybackTest, ClipCrossFadesTheResolvedAnimatorEveryFrameItPlays)
     asset->animator.exposedName = "cashierAnimator";
     asset->animation = "Wave";
     asset->normalizedTimeTransition = 0.25f;
-    engine::PlayableGraph timeline;
+    engine::PlayableGraph timeline = engine::PlayableGraph::Create("Timeline");
     timeline.SetResolver([animator](const std::string& name) {
         return name == "cashierAnimator" ? engine::Ref<engine::Object>(animator) : engine::Ref<engine::Object>();
     });
     const engine::Playable clip = asset->CreatePlayable(timeline, *host);
     timeline.Evaluate(0.02f); // not playing yet
     EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Idle"));
-    timeline.Play(clip);
+    engine::Playable playing = clip;
+    playing.Play();
     timeline.Evaluate(0.02f);
     EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Wave"));
     EXPECT_EQ(animator->lastCrossFadeDuration(), 0.25f);
 
     // Nothing resolved: the clip has nothing to fade.
-    engine::PlayableGraph empty;
-    const engine::Playable lonely = asset->CreatePlayable(empty, *host);
-    empty.Play(lonely);
+    engine::PlayableGraph empty = engine::PlayableGraph::Create("Empty");
+    engine::Playable lonely = asset->CreatePlayable(empty, *host);
+    lonely.Play();
     empty.Evaluate(0.02f);
 }
 

@@ -1,0 +1,41 @@
+#include "toolkit/scene/relays/collider_event_sender.h"
+
+#include "engine/reflect/type_builder.h"
+#include "engine/scene/ref_field.h"
+
+namespace Kestrov::Utilities {
+
+void ColliderEventSender::Reflect(engine::TypeBuilder<ColliderEventSender>& type) {
+    using C = ColliderEventSender;
+    type.Base<engine::Behaviour>()
+        .Field("onTriggerEnter", &C::onTriggerEnter)
+        .Field("onTriggerEnterGeneric", &C::onTriggerEnterGeneric)
+        .Field("onTriggerExit", &C::onTriggerExit)
+        .Field("onTriggerExitGeneric", &C::onTriggerExitGeneric)
+        .Field("onCollisionEnter", &C::onCollisionEnter)
+        .Field("onCollisionEnterGeneric", &C::onCollisionEnterGeneric)
+        .Field("onCollisionExit", &C::onCollisionExit)
+        .Field("onCollisionExitGeneric", &C::onCollisionExitGeneric);
+}
+
+void ColliderEventSender::OnTriggerEnter2D(engine::Collider2D& other) {
+    onTriggerEnter.Invoke(engine::Ref<engine::Collider2D>(&other));
+    onTriggerEnterGeneric.Invoke();
+}
+
+void ColliderEventSender::OnTriggerExit2D(engine::Collider2D& other) {
+    onTriggerExit.Invoke(engine::Ref<engine::Collider2D>(&other));
+    onTriggerExitGeneric.Invoke();
+}
+
+void ColliderEventSender::OnCollisionEnter2D(engine::Collision2D& collision) {
+    onCollisionEnter.Invoke(collision);
+    onCollisionEnterGeneric.Invoke();
+}
+
+void ColliderEventSender::OnCollisionExit2D(engine::Collision2D& collision) {
+    onCollisionExit.Invoke(collision);
+    onCollisionExitGeneric.Invoke();
+}
+
+} // namespace Kestrov::Utilities
