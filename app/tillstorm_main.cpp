@@ -31,6 +31,7 @@
 #include "game/core/manager/game_manager.h"
 #include "toolkit/binding/binding_types.h"
 #include "toolkit/data/data_types.h"
+#include "toolkit/scene/scene_types.h"
 #include "toolkit/ui/ui_toolkit_types.h"
 
 #include <chrono>
@@ -65,6 +66,7 @@ void RegisterAllTypes() {
     // toolkit, whose fields use its types).
     Kestrov::RegisterDataTypes(registry);
     Kestrov::RegisterBindingTypes(registry);
+    Kestrov::RegisterSceneToolkitTypes(registry);
     Kestrov::RegisterUiToolkitTypes(registry);
 }
 
