@@ -120,8 +120,9 @@ TEST_F(RigidbodyTest, MovePositionReachesTheTargetInOneStep) {
         body->MovePosition(Vector3(1, 2, 3));
         Step();
         EXPECT_NEAR((body->transform().position() - Vector3(1, 2, 3)).magnitude(), 0.0f, 1e-4f);
-        if (!kinematic)
+        if (!kinematic) {
             EXPECT_NEAR(body->velocity().magnitude(), 0.0f, 1e-5f);
+        }
         Object::DestroyImmediate(&body->sceneObject());
     }
 }
