@@ -10,11 +10,6 @@
 
 namespace engine {
 
-Collision::Collision(Ref<Collider> collider) : _collider(std::move(collider)) {
-    if (const Collider* c = _collider.TryGet())
-        _rigidbody = c->attachedRigidbody();
-}
-
 Collision::Collision(Ref<Collider> collider, Ref<Collider> otherCollider, Ref<Rigidbody> rigidbody,
                      Ref<Rigidbody> otherRigidbody, std::vector<ContactPoint> contacts, const Vector3& relativeVelocity)
     : _collider(std::move(collider)), _otherCollider(std::move(otherCollider)), _rigidbody(std::move(rigidbody)),

@@ -28,7 +28,6 @@ struct ContactPoint {
 class Collision {
 public:
     Collision() = default;
-    explicit Collision(Ref<Collider> collider);
     Collision(Ref<Collider> collider, Ref<Collider> otherCollider, Ref<Rigidbody> rigidbody,
               Ref<Rigidbody> otherRigidbody, std::vector<ContactPoint> contacts, const Vector3& relativeVelocity);
 
