@@ -108,6 +108,19 @@ TEST_F(TriggerTest, SphereFallingThroughATriggerEntersThenExits) {
     EXPECT_LT(ball->transform().position().y, -1.0f);
 }
 
+TEST_F(TriggerTest, TriggerOnAMovingBodyMeetsAStaticCollider) {
+    // The item turns into a trigger of its kinematic body; the zone into a plain static box.
+    _itemCollider->SetIsTrigger(true);
+    _zoneCollider->SetIsTrigger(false);
+    Step();
+    MoveItemTo(0.8f);
+    Step();
+    EXPECT_THAT(TakeLog(), ElementsAre("Item enter Zone", "Zone enter Item"));
+    MoveItemTo(-3.0f);
+    Step();
+    EXPECT_THAT(TakeLog(), ElementsAre("Item exit Zone", "Zone exit Item"));
+}
+
 TEST_F(TriggerTest, StandingAloneOnBothSidesNeverTouches) {
     Ref<SceneObject> wall = Make("Wall", Vector3(0, 0, 0));
     wall->AddComponent<CapsuleCollider>();
