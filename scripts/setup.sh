@@ -26,6 +26,7 @@ packages=(
     xvfb
     xauth
     libbox2d-dev
+    libbullet-dev
     libcli11-dev
     libconcurrentqueue-dev
 )

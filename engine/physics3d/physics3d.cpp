@@ -1,111 +1,142 @@
 #include "engine/physics3d/physics3d.h"
 
-#include "engine/reflect/math_traits.h"
-#include "engine/reflect/type_builder.h"
-#include "engine/reflect/type_registry.h"
-#include "engine/runtime/time.h"
-#include "engine/scene/scene_object.h"
-#include "engine/scene/transform.h"
+#include "engine/base/error.h"
+#include "engine/physics3d/collider.h"
+#include "engine/physics3d/collision.h"
+#include "engine/physics3d/contact_delivery.h"
+#include "engine/physics3d/physics3d_world.h"
+#include "engine/physics3d/rigidbody.h"
+#include "engine/physics3d/shape_checks.h"
+#include "engine/runtime/static_reset.h"
 
-#include <algorithm>
 #include <cmath>
-#include <vector>
 
 namespace engine {
 
-void Collider::Reflect(TypeBuilder<Collider>& type) {
-    type.Base<Behaviour>().Field("_isTrigger", &Collider::_isTrigger);
-}
-
-Ref<Rigidbody> Collider::attachedRigidbody() const {
-    return GetComponentInParent<Rigidbody>();
-}
-
-void BoxCollider::Reflect(TypeBuilder<BoxCollider>& type) {
-    type.Base<Collider>().Field("center", &BoxCollider::center).Field("size", &BoxCollider::size);
-}
-
-Bounds BoxCollider::bounds() const {
-    const Transform& t = transform();
-    const Vector3 half = size * 0.5f;
-    Bounds box(t.TransformPoint(center - half), Vector3::zero);
-    for (int i = 0; i < 8; ++i) {
-        const Vector3 corner(center.x + ((i & 1) ? half.x : -half.x), center.y + ((i & 2) ? half.y : -half.y),
-                             center.z + ((i & 4) ? half.z : -half.z));
-        box.Encapsulate(t.TransformPoint(corner));
-    }
-    return box;
-}
-
-void SphereCollider::Reflect(TypeBuilder<SphereCollider>& type) {
-    type.Base<Collider>().Field("center", &SphereCollider::center).Field("radius", &SphereCollider::radius);
-}
-
-Bounds SphereCollider::bounds() const {
-    const Vector3 scale = transform().lossyScale();
-    const float largest = std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
-    const float r = radius * largest;
-    return Bounds(transform().TransformPoint(center), Vector3(2 * r, 2 * r, 2 * r));
-}
-
-void Rigidbody::Reflect(TypeBuilder<Rigidbody>& type) {
-    type.Base<Component>().Field("velocity", &Rigidbody::velocity).Field("mass", &Rigidbody::mass);
-}
-
-void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
-    const float step = Time::fixedDeltaTime();
-    switch (mode) {
-    case ForceMode::Force:
-        velocity += force / mass * step;
-        break;
-    case ForceMode::Acceleration:
-        velocity += force * step;
-        break;
-    case ForceMode::Impulse:
-        velocity += force / mass;
-        break;
-    case ForceMode::VelocityChange:
-        velocity += force;
-        break;
-    }
-}
-
 namespace {
-template <class H, class Call>
-void Deliver(Collider& self, Call call) {
-    std::vector<SceneObject*> targets{&self.sceneObject()};
-    if (const Ref<Rigidbody> body = self.attachedRigidbody(); body.IsAlive() && &body->sceneObject() != targets[0])
-        targets.push_back(&body->sceneObject());
-    for (SceneObject* target : targets) {
-        for (const Ref<H>& handler : target->GetComponents<H>()) {
-            if (H* h = handler.TryGet())
-                call(*h);
-        }
-    }
+
+struct Settings {
+    Vector3 gravity{0.0f, Physics3D::kDefaultGravityY, 0.0f};
+    bool queriesHitTriggers = true;
+};
+
+Settings& CurrentSettings() {
+    static Settings settings;
+    return settings;
 }
+
+Settings& WritableSettings() {
+    if (!StaticResets::Contains("engine.physics3d"))
+        StaticResets::Add("engine.physics3d", [] { Physics3D::ResetForTesting(); });
+    return CurrentSettings();
+}
+
+void CheckRotation(const Quaternion& q, const char* name) {
+    if (!std::isfinite(q.x) || !std::isfinite(q.y) || !std::isfinite(q.z) || !std::isfinite(q.w))
+        throw ArgumentOutOfRangeError(name);
+}
+
+std::vector<Ref<Collider>> ToRefs(const std::vector<Collider*>& colliders) {
+    std::vector<Ref<Collider>> refs;
+    refs.reserve(colliders.size());
+    for (Collider* collider : colliders)
+        refs.emplace_back(collider);
+    return refs;
+}
+
+void Inject(Collider& self, Collider& other, detail::ContactPhase phase, bool trigger) {
+    const Ref<Rigidbody> body = self.attachedRigidbody();
+    if (trigger) {
+        detail::RaiseTrigger(self, body.TryGet(), phase, Ref<Collider>(&other));
+        return;
+    }
+    Collision collision(Ref<Collider>(&other), Ref<Collider>(&self), other.attachedRigidbody(), body, {},
+                        Vector3::zero);
+    detail::RaiseCollision(self, body.TryGet(), phase, collision);
+}
+
 } // namespace
 
-void Physics3D::SendTriggerEnter(Collider& self, Collider& other) {
-    Deliver<ITriggerHandler3D>(self, [&other](ITriggerHandler3D& h) { h.OnTriggerEnter(other); });
-}
-void Physics3D::SendTriggerExit(Collider& self, Collider& other) {
-    Deliver<ITriggerHandler3D>(self, [&other](ITriggerHandler3D& h) { h.OnTriggerExit(other); });
-}
-void Physics3D::SendCollisionEnter(Collider& self, Collider& other) {
-    Collision collision(&other);
-    Deliver<ICollisionHandler3D>(self, [&collision](ICollisionHandler3D& h) { h.OnCollisionEnter(collision); });
-}
-void Physics3D::SendCollisionExit(Collider& self, Collider& other) {
-    Collision collision(&other);
-    Deliver<ICollisionHandler3D>(self, [&collision](ICollisionHandler3D& h) { h.OnCollisionExit(collision); });
+Vector3 Physics3D::gravity() {
+    return CurrentSettings().gravity;
 }
 
-void RegisterPhysics3DTypes(TypeRegistry& registry) {
-    registry.RegisterEnum<ForceMode>("ForceMode");
-    registry.Register<Collider>("Collider");
-    registry.Register<BoxCollider>("BoxCollider");
-    registry.Register<SphereCollider>("SphereCollider");
-    registry.Register<Rigidbody>("Rigidbody");
+void Physics3D::SetGravity(const Vector3& value) {
+    detail::CheckFinite(value, "value");
+    WritableSettings().gravity = value;
+}
+
+bool Physics3D::queriesHitTriggers() {
+    return CurrentSettings().queriesHitTriggers;
+}
+
+void Physics3D::SetQueriesHitTriggers(bool value) {
+    WritableSettings().queriesHitTriggers = value;
+}
+
+void Physics3D::SyncTransforms() {
+    if (detail::Physics3DWorld* world = detail::Physics3DWorld::TryCurrent())
+        world->Sync();
+}
+
+std::optional<RaycastHit> Physics3D::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
+                                             int layerMask) {
+    std::vector<RaycastHit> hits = RaycastAll(origin, direction, maxDistance, layerMask);
+    if (hits.empty())
+        return std::nullopt;
+    return hits.front();
+}
+
+std::vector<RaycastHit> Physics3D::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
+                                              int layerMask) {
+    detail::CheckFinite(origin, "origin");
+    detail::CheckFinite(direction, "direction");
+    if (std::isnan(maxDistance) || maxDistance < 0.0f)
+        throw ArgumentOutOfRangeError("maxDistance");
+    detail::Physics3DWorld* world = detail::Physics3DWorld::TryCurrent();
+    if (world == nullptr)
+        return {};
+    std::vector<RaycastHit> hits;
+    for (const detail::Physics3DWorld::Hit& hit : world->RaycastAll(origin, direction, maxDistance, layerMask))
+        hits.push_back({Ref<Collider>(hit.collider), hit.point, hit.normal, hit.distance});
+    return hits;
+}
+
+std::vector<Ref<Collider>> Physics3D::OverlapSphere(const Vector3& position, float radius, int layerMask) {
+    detail::CheckFinite(position, "position");
+    detail::CheckNonNegative(radius, "radius");
+    detail::Physics3DWorld* world = detail::Physics3DWorld::TryCurrent();
+    return world != nullptr ? ToRefs(world->OverlapSphere(position, radius, layerMask)) : std::vector<Ref<Collider>>();
+}
+
+std::vector<Ref<Collider>> Physics3D::OverlapBox(const Vector3& center, const Vector3& halfExtents,
+                                                 const Quaternion& orientation, int layerMask) {
+    detail::CheckFinite(center, "center");
+    detail::CheckNonNegative(halfExtents, "halfExtents");
+    CheckRotation(orientation, "orientation");
+    detail::Physics3DWorld* world = detail::Physics3DWorld::TryCurrent();
+    return world != nullptr ? ToRefs(world->OverlapBox(center, halfExtents, orientation.normalized(), layerMask))
+                            : std::vector<Ref<Collider>>();
+}
+
+void Physics3D::SendTriggerEnter(Collider& self, Collider& other) {
+    Inject(self, other, detail::ContactPhase::Enter, true);
+}
+
+void Physics3D::SendTriggerExit(Collider& self, Collider& other) {
+    Inject(self, other, detail::ContactPhase::Exit, true);
+}
+
+void Physics3D::SendCollisionEnter(Collider& self, Collider& other) {
+    Inject(self, other, detail::ContactPhase::Enter, false);
+}
+
+void Physics3D::SendCollisionExit(Collider& self, Collider& other) {
+    Inject(self, other, detail::ContactPhase::Exit, false);
+}
+
+void Physics3D::ResetForTesting() {
+    CurrentSettings() = Settings{};
 }
 
 } // namespace engine

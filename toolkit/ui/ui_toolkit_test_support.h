@@ -3,7 +3,7 @@
 // the toolkit's, and pointer event records made by hand.
 
 #include "engine/physics2d/physics2d_types.h"
-#include "engine/physics3d/physics3d.h"
+#include "engine/physics3d/physics3d_types.h"
 #include "engine/reflect/type_registry.h"
 #include "engine/render/render_types.h"
 #include "engine/testing/world_fixture.h"

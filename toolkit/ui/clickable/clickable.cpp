@@ -2,7 +2,7 @@
 
 #include "engine/math/vector4.h"
 #include "engine/physics2d/collider2d.h"
-#include "engine/physics3d/physics3d.h"
+#include "engine/physics3d/collider.h"
 #include "engine/reflect/math_traits.h"
 #include "engine/reflect/type_builder.h"
 #include "engine/render/camera.h"

@@ -5,7 +5,10 @@
 // Locks: a sensor's own lock, then its group's (the reconciliation calls into the group while holding
 // the sensor's); both re-entrant. The group raises its added and removed events while holding its lock.
 
-#include "engine/physics3d/physics3d.h"
+#include "engine/physics3d/collider.h"
+#include "engine/physics3d/collision.h"
+#include "engine/physics3d/contact_handlers.h"
+#include "engine/physics3d/rigidbody.h"
 #include "engine/reflect/fwd.h"
 #include "engine/scene/behaviour.h"
 #include "engine/scene/ref.h"

@@ -1,4 +1,7 @@
 #include "engine/math/quaternion.h"
+#include "engine/physics3d/box_collider.h"
+#include "engine/physics3d/physics3d.h"
+#include "engine/physics3d/sphere_collider.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "toolkit/ui/physics/collider_sensor.h"
@@ -130,21 +133,41 @@ TEST_F(SensorTest, ContainmentQueries) {
     EXPECT_EQ(seen, (std::vector<std::string>{"Child", "Top"}));
 }
 
+TEST_F(SensorTest, SphereFallingThroughTheTriggerJoinsThenLeavesTheUnion) {
+    Ref<ColliderSensor> s = MakeSensor("S");
+    Ref<SceneObject> ball = SceneObject::Create("Ball");
+    ball->transform().SetPosition(Vector3(0, 3, 0));
+    Ref<Collider> collider = ball->AddComponent<engine::SphereCollider>();
+    ball->AddComponent<engine::Rigidbody>();
+    bool inside = false;
+    for (int i = 0; i < 100; ++i) {
+        Step();
+        inside = inside || group->Contains(collider);
+    }
+    EXPECT_TRUE(inside);
+    EXPECT_EQ(calls, (std::vector<std::string>{"added:Ball", "removed:Ball"}));
+    EXPECT_EQ(s->CountOf(*collider), 0);
+    EXPECT_FALSE(group->IsTriggered());
+}
+
 TEST_F(SensorTest, LocalVelocityFollowsTheHelpersOwnAxes) {
     Ref<SceneObject> ball = SceneObject::Create("Ball");
     Ref<engine::Rigidbody> body = ball->AddComponent<engine::Rigidbody>();
+    body->SetUseGravity(false);
     Ref<SceneObject> pusher = SceneObject::Create("Pusher");
     pusher->transform().SetRotation(engine::Quaternion::Euler(0, 90, 0));
     Ref<RigidbodyForceHelper> helper = pusher->AddComponent<RigidbodyForceHelper>();
     helper->AddVelocitynOnXLocal(2); // no body yet: nothing
     helper->SetActiveRigidbody(body);
     helper->AddVelocitynOnXLocal(2);
-    EXPECT_NEAR((body->velocity - pusher->transform().right() * 2.0f).magnitude(), 0.0f, 1e-5f);
-    EXPECT_NEAR(body->velocity.z, -2.0f, 1e-5f);
-    body->velocity = Vector3::zero;
-    body->mass = 2.0f;
+    Step(); // pushes act through the physics step
+    EXPECT_NEAR((body->velocity() - pusher->transform().right() * 2.0f).magnitude(), 0.0f, 1e-5f);
+    EXPECT_NEAR(body->velocity().z, -2.0f, 1e-5f);
+    body->SetVelocity(Vector3::zero);
+    body->SetMass(2.0f);
     helper->AddImpulseOnYGlobal(4);
-    EXPECT_EQ(body->velocity, Vector3(0, 2, 0));
+    Step();
+    EXPECT_NEAR((body->velocity() - Vector3(0, 2, 0)).magnitude(), 0.0f, 1e-5f);
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 // axis of the component's own transform (Local), in the four force modes. Nothing happens while no
 // live body is set.
 
-#include "engine/physics3d/physics3d.h"
+#include "engine/physics3d/rigidbody.h"
 #include "engine/reflect/fwd.h"
 #include "engine/scene/behaviour.h"
 #include "engine/scene/ref.h"
