@@ -20,6 +20,7 @@
 #include "engine/backend/sdl/png_picture.h"
 #include "engine/base/error.h"
 #include "engine/base/log.h"
+#include "engine/physics3d/physics3d_types.h"
 #include "engine/reflect/type_registry.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/world.h"
@@ -62,8 +63,9 @@ void OnSignal(int) {
 void RegisterAllTypes() {
     engine::TypeRegistry& registry = engine::TypeRegistry::Global();
     Velmont::Stockvale::App::RegisterProgramTypes(registry);
-    // The utility library's components, so that scene data can name them (binding before the UI
-    // toolkit, whose fields use its types).
+    // The utility library's components, so that scene data can name them (3D physics before the
+    // toolkits that hold its colliders, binding before the UI toolkit, whose fields use its types).
+    engine::RegisterPhysics3DTypes(registry);
     Kestrov::RegisterDataTypes(registry);
     Kestrov::RegisterBindingTypes(registry);
     Kestrov::RegisterSceneToolkitTypes(registry);

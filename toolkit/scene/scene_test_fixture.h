@@ -1,7 +1,8 @@
 #pragma once
-// A fresh world with the foundation's and the scene toolkit's types registered, plus a small
+// A fresh world with the 3D physics', the foundation's and the scene toolkit's types registered, plus a small
 // registered behaviour ("Probe") that tests use as a template's component.
 
+#include "engine/physics3d/physics3d_types.h"
 #include "engine/reflect/type_builder.h"
 #include "engine/reflect/type_registry.h"
 #include "engine/scene/behaviour.h"
@@ -26,6 +27,7 @@ class SceneToolkitFixture : public engine::testing::WorldFixture {
 protected:
     void RegisterTypes(engine::TypeRegistry& registry) override {
         WorldFixture::RegisterTypes(registry);
+        engine::RegisterPhysics3DTypes(registry);
         RegisterFoundationTypes(registry);
         RegisterSceneToolkitTypes(registry);
         registry.Register<Probe>("Probe");

@@ -1,8 +1,8 @@
 #include "toolkit/scene/pooling/component_cacher.h"
 
 #include "engine/anim/animator.h"
-#include "engine/physics2d/collider2d.h"
-#include "engine/physics2d/rigidbody2d.h"
+#include "engine/physics3d/collider.h"
+#include "engine/physics3d/rigidbody.h"
 #include "engine/reflect/type_builder.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
@@ -181,10 +181,10 @@ bool ComponentCacher::IsRecachable() const {
     return !engine::PlayMode::IsPlaying() || _componentCacheMode == ComponentCacheMode::OnDemand;
 }
 
-engine::Ref<engine::Collider2D> ComponentCacher::ColliderComponent() {
+engine::Ref<engine::Collider> ComponentCacher::ColliderComponent() {
     return Slot(_collider);
 }
-engine::Ref<engine::Rigidbody2D> ComponentCacher::RigidbodyComponent() {
+engine::Ref<engine::Rigidbody> ComponentCacher::RigidbodyComponent() {
     return Slot(_rigidbody);
 }
 engine::Ref<engine::Renderer> ComponentCacher::RendererComponent() {

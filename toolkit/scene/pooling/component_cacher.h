@@ -5,8 +5,7 @@
 // on request. Component-created callbacks hear about every component a cacher indexes.
 //
 // Choices:
-// - The collider and rigid-body slots hold the engine's 2D kinds (Collider2D, Rigidbody2D), the only
-//   physics the engine has.
+// - The collider and rigid-body slots hold the 3D kinds (Collider, Rigidbody).
 // - A callback is a named delegate; two callbacks are equal when their method names and targets are.
 //   Its target is the engine object its delegate is bound to (engine::BindDelegate); a callback bound
 //   to a behaviour that has since been destroyed is dropped.
@@ -32,13 +31,13 @@
 namespace engine {
 class Animator;
 class Camera;
-class Collider2D;
+class Collider;
 class LODGroup;
 class MeshFilter;
 class MeshRenderer;
 class ParticleSystem;
 class Renderer;
-class Rigidbody2D;
+class Rigidbody;
 class SkinnedMeshRenderer;
 } // namespace engine
 
@@ -108,8 +107,8 @@ public:
     static int ComponentCreatedEventCount();
 
     // The typed slots; refilled from the scene object when empty and IsRecachable.
-    engine::Ref<engine::Collider2D> ColliderComponent();
-    engine::Ref<engine::Rigidbody2D> RigidbodyComponent();
+    engine::Ref<engine::Collider> ColliderComponent();
+    engine::Ref<engine::Rigidbody> RigidbodyComponent();
     engine::Ref<engine::Renderer> RendererComponent();
     engine::Ref<engine::MeshRenderer> MeshRendererComponent();
     engine::Ref<engine::MeshFilter> MeshFilterComponent();
@@ -193,8 +192,8 @@ private:
     }
 
     ComponentCacheMode _componentCacheMode = ComponentCacheMode::OnDemand;
-    engine::Ref<engine::Collider2D> _collider;
-    engine::Ref<engine::Rigidbody2D> _rigidbody;
+    engine::Ref<engine::Collider> _collider;
+    engine::Ref<engine::Rigidbody> _rigidbody;
     engine::Ref<engine::Renderer> _renderer;
     engine::Ref<engine::MeshRenderer> _meshRenderer;
     engine::Ref<engine::MeshFilter> _meshFilter;

@@ -1,11 +1,15 @@
 #include "engine/anim/video_player.h"
 #include "engine/input/recording_input_backend.h"
+#include "engine/physics3d/box_collider.h"
+#include "engine/physics3d/rigidbody.h"
+#include "engine/physics3d/sphere_collider.h"
 #include "engine/render/camera.h"
 #include "engine/render/camera_rendering.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "toolkit/scene/relays/behaviour_event_receiver.h"
+#include "toolkit/scene/relays/collider_event_sender.h"
 #include "toolkit/scene/relays/enumerable_events.h"
 #include "toolkit/scene/relays/input_event_receiver.h"
 #include "toolkit/scene/relays/renderer_event_receiver.h"
@@ -22,6 +26,7 @@ using engine::SceneObject;
 using engine::Vector2;
 using Kestrov::Utilities::BehaviourAdvancedEventReceiver;
 using Kestrov::Utilities::BehaviourEventReceiver;
+using Kestrov::Utilities::ColliderEventSender;
 using Kestrov::Utilities::EnumerableEvents;
 using Kestrov::Utilities::InputEventReceiver;
 using Kestrov::Utilities::InputManagerEventReceiver;
@@ -56,6 +61,38 @@ TEST_F(CallbackRelaysTest, LifeCycleMomentsAreRelayed) {
     engine::Object::DestroyImmediate(object);
     EXPECT_EQ(seen,
               (std::vector<std::string>{"awake", "enable", "start", "update", "late", "parent", "disable", "destroy"}));
+}
+
+TEST_F(CallbackRelaysTest, ThreeDContactsOfTheBallAreRelayedAsTheyBeginAndEnd) {
+    using engine::Vector3;
+    const Ref<SceneObject> zone = SceneObject::Create("Zone");
+    zone->transform().SetPosition(Vector3(0.0f, 2.0f, 0.0f));
+    zone->AddComponent<engine::BoxCollider>()->SetIsTrigger(true);
+    const Ref<SceneObject> floor = SceneObject::Create("Floor");
+    floor->transform().SetPosition(Vector3(0.0f, -0.5f, 0.0f));
+    floor->AddComponent<engine::BoxCollider>()->SetSize(Vector3(10.0f, 1.0f, 10.0f));
+    const Ref<SceneObject> ball = SceneObject::Create("Ball");
+    ball->transform().SetPosition(Vector3(0.0f, 4.0f, 0.0f));
+    ball->AddComponent<engine::SphereCollider>();
+    ball->AddComponent<engine::Rigidbody>();
+    const auto sender = ball->AddComponent<ColliderEventSender>();
+    sender->onTriggerEnter.AddListener([this](Ref<engine::Collider> c) { seen.push_back("enter " + c->name()); });
+    sender->onTriggerEnterGeneric.AddListener(Note("entered"));
+    sender->onTriggerExit.AddListener([this](Ref<engine::Collider> c) { seen.push_back("exit " + c->name()); });
+    sender->onTriggerExitGeneric.AddListener(Note("left"));
+    sender->onCollisionEnter.AddListener(
+        [this](const engine::Collision& c) { seen.push_back("hit " + c.collider()->name()); });
+    sender->onCollisionEnterGeneric.AddListener(Note("hit"));
+    sender->onCollisionExit.AddListener(
+        [this](const engine::Collision& c) { seen.push_back("off " + c.collider()->name()); });
+    sender->onCollisionExitGeneric.AddListener(Note("off"));
+
+    for (int i = 0; i < 150; ++i) // through the zone onto the floor, where it rests
+        Step();
+    EXPECT_EQ(seen, (std::vector<std::string>{"enter Zone", "entered", "exit Zone", "left", "hit Floor", "hit"}));
+    seen.clear();
+    floor->GetComponent<engine::BoxCollider>()->SetEnabled(false);
+    EXPECT_EQ(seen, (std::vector<std::string>{"off Floor", "off"}));
 }
 
 TEST_F(CallbackRelaysTest, AdvancedEntriesWaitInTurnAndDisableEntriesFireAtOnce) {

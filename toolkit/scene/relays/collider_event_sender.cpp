@@ -18,22 +18,22 @@ void ColliderEventSender::Reflect(engine::TypeBuilder<ColliderEventSender>& type
         .Field("onCollisionExitGeneric", &C::onCollisionExitGeneric);
 }
 
-void ColliderEventSender::OnTriggerEnter2D(engine::Collider2D& other) {
-    onTriggerEnter.Invoke(engine::Ref<engine::Collider2D>(&other));
+void ColliderEventSender::OnTriggerEnter(engine::Collider& other) {
+    onTriggerEnter.Invoke(engine::Ref<engine::Collider>(&other));
     onTriggerEnterGeneric.Invoke();
 }
 
-void ColliderEventSender::OnTriggerExit2D(engine::Collider2D& other) {
-    onTriggerExit.Invoke(engine::Ref<engine::Collider2D>(&other));
+void ColliderEventSender::OnTriggerExit(engine::Collider& other) {
+    onTriggerExit.Invoke(engine::Ref<engine::Collider>(&other));
     onTriggerExitGeneric.Invoke();
 }
 
-void ColliderEventSender::OnCollisionEnter2D(engine::Collision2D& collision) {
+void ColliderEventSender::OnCollisionEnter(engine::Collision& collision) {
     onCollisionEnter.Invoke(collision);
     onCollisionEnterGeneric.Invoke();
 }
 
-void ColliderEventSender::OnCollisionExit2D(engine::Collision2D& collision) {
+void ColliderEventSender::OnCollisionExit(engine::Collision& collision) {
     onCollisionExit.Invoke(collision);
     onCollisionExitGeneric.Invoke();
 }

@@ -1,10 +1,11 @@
 #pragma once
-// Contacts as events: a trigger contact begins or ends (with the other collider), a collision begins
-// or ends (with the collision). The engine's physics is 2D, so these are the 2D contacts of the
-// sender's scene object (Box2D); subclasses may override the four handlers.
+// Contacts as events: a 3D trigger contact begins or ends (with the other collider), a 3D collision
+// begins or ends (with the collision) on the sender's scene object or its body's; subclasses may
+// override the four handlers.
 
-#include "engine/physics2d/collider2d.h"
-#include "engine/physics2d/collision2d.h"
+#include "engine/physics3d/collider.h"
+#include "engine/physics3d/collision.h"
+#include "engine/physics3d/contact_handlers.h"
 #include "engine/reflect/fwd.h"
 #include "engine/scene/behaviour.h"
 #include "engine/scene/ref.h"
@@ -12,10 +13,12 @@
 
 namespace Kestrov::Utilities {
 
-class ColliderEventSender : public engine::Behaviour {
+class ColliderEventSender : public engine::Behaviour,
+                            public engine::ITriggerHandler3D,
+                            public engine::ICollisionHandler3D {
 public:
-    class TriggerEvent : public engine::SceneEvent<engine::Ref<engine::Collider2D>> {};
-    class CollisionEvent : public engine::SceneEvent<const engine::Collision2D&> {};
+    class TriggerEvent : public engine::SceneEvent<engine::Ref<engine::Collider>> {};
+    class CollisionEvent : public engine::SceneEvent<const engine::Collision&> {};
 
     static void Reflect(engine::TypeBuilder<ColliderEventSender>& type);
     virtual void OnBeforeSerialize() {}
@@ -30,11 +33,10 @@ public:
     CollisionEvent onCollisionExit;
     engine::SceneEvent<> onCollisionExitGeneric;
 
-protected:
-    void OnTriggerEnter2D(engine::Collider2D& other) override;
-    void OnTriggerExit2D(engine::Collider2D& other) override;
-    void OnCollisionEnter2D(engine::Collision2D& collision) override;
-    void OnCollisionExit2D(engine::Collision2D& collision) override;
+    void OnTriggerEnter(engine::Collider& other) override;
+    void OnTriggerExit(engine::Collider& other) override;
+    void OnCollisionEnter(engine::Collision& collision) override;
+    void OnCollisionExit(engine::Collision& collision) override;
 };
 
 } // namespace Kestrov::Utilities
