@@ -32,8 +32,9 @@ std::string KindName(ValueKind kind) {
 // ---------------------------------------------------------------------------------------------------------------
 // FieldInfo
 
-FieldInfo::FieldInfo(std::string name, const ValueType& type, Accessor accessor)
-    : _name(std::move(name)), _quotedName(QuotedJsonText(_name)), _type(&type), _accessor(std::move(accessor)) {}
+FieldInfo::FieldInfo(std::string name, const ValueType& type, Accessor accessor, std::ptrdiff_t offset)
+    : _name(std::move(name)), _quotedName(QuotedJsonText(_name)), _type(&type), _accessor(std::move(accessor)),
+      _offset(offset) {}
 
 Value FieldInfo::GetValue(const void* owner) const {
     if (owner == nullptr) throw ArgumentNullError("owner");

@@ -37,7 +37,8 @@ public:
     // The field's address inside an owner object of the type the FieldInfo belongs to.
     using Accessor = std::function<void*(void*)>;
 
-    FieldInfo(std::string name, const ValueType& type, Accessor accessor);
+    // `offset` is the field's fixed place inside the owner, or -1 when only the accessor finds it.
+    FieldInfo(std::string name, const ValueType& type, Accessor accessor, std::ptrdiff_t offset = -1);
 
     const std::string& Name() const noexcept { return _name; }
     // The name as a JSON string, quotes included, made once for writers (DataWriter::QuotedKey); empty when
@@ -54,8 +55,11 @@ public:
     const Range* GetRange() const noexcept { return _range ? &*_range : nullptr; }
     const std::vector<std::string>& FormerNames() const noexcept { return _formerNames; }
 
-    void* Address(void* owner) const { return _accessor(owner); }
-    const void* Address(const void* owner) const { return _accessor(const_cast<void*>(owner)); }
+    // Readers and writers take the address of every field they touch: a fixed offset spares the accessor's call.
+    void* Address(void* owner) const {
+        return _offset >= 0 ? static_cast<char*>(owner) + _offset : _accessor(owner);
+    }
+    const void* Address(const void* owner) const { return Address(const_cast<void*>(owner)); }
 
     // The field as a boxed value and back (see box_traits.h); NotSupportedError when its type has no boxed form.
     Value GetValue(const void* owner) const;
@@ -68,6 +72,7 @@ private:
     std::string _quotedName;
     const ValueType* _type;
     Accessor _accessor;
+    std::ptrdiff_t _offset;
     AttributeList _attributes;
     std::vector<std::string> _formerNames;
     std::optional<Range> _range;
