@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -18,17 +19,12 @@ namespace engine {
 
 namespace {
 
-// A float found on the tape: its word and its place among the numbers, in text order.
-struct FloatAt {
-    std::size_t word;
-    std::size_t number;
-};
-
 // The DOM parser picks the best kernel for this CPU at run time; the on-demand parser would run the one the
 // code was compiled for (the generic one for baseline x86-64), several times slower.
 struct Reader {
     simdjson::dom::parser parser;
-    std::vector<FloatAt> floats;
+    std::vector<std::size_t> floats; // the words of the floats, in text order
+    std::vector<std::uint32_t> containers;
 };
 
 Reader& ThreadReader() {
@@ -57,64 +53,115 @@ bool StartsNumber(char c) noexcept {
     return c == '-' || (c >= '0' && c <= '9');
 }
 
+bool IsNumberWord(std::uint64_t word) noexcept {
+    const char tag = static_cast<char>(word >> 56);
+    return tag == 'l' || tag == 'u' || tag == 'd';
+}
+
+bool IsFloatLiteral(std::string_view literal) noexcept {
+    return literal.find_first_of(".eE") != std::string_view::npos;
+}
+
 // Takes simdjson's tape and string buffer into the document (the document's tape has the same layout, see
-// data_tree.h) and gives each float its literal, which the tape does not keep. A float's place in the text comes
-// from simdjson's structural index, which lists every token in text order: the n-th number on the tape is the n-th
-// token that starts like a number.
+// data_tree.h) and gives each float its literal, which the tape does not keep. Neither needs a walk over every
+// value:
+// - Strings fill the buffer in text order, so its end is that of the last string on the tape, found by hopping over
+//   the members of the last containers only.
+// - A float is a 'd' word; other words with that top byte are the second words of numbers. Its literal is the next
+//   number token of simdjson's structural index (every token in text order) that is written as a float.
 class TapeCopy {
 public:
-    TapeCopy(const simdjson::dom::parser& parser, std::string_view text, std::vector<FloatAt>& floats)
+    TapeCopy(const simdjson::dom::parser& parser, std::string_view text, std::vector<std::size_t>& floats,
+             std::vector<std::uint32_t>& containers)
         : _tape(parser.doc.tape.get()), _strings(parser.doc.string_buf.get()),
           _structurals(parser.implementation->structural_indexes.get()),
-          _tokens(parser.implementation->n_structural_indexes), _text(text), _floats(floats) {}
+          _tokens(parser.implementation->n_structural_indexes), _text(text), _floats(floats),
+          _containers(containers) {}
 
     void Into(DataDocument& document) {
         const std::uint64_t* tape = _tape;
         const std::size_t words = static_cast<std::size_t>(tape[0] & kPayload);
-        // One pass over the tape for the end of the string buffer and the floats; a number takes two words.
-        std::uint64_t lastString = 0;
-        bool anyString = false;
-        std::size_t numbers = 0;
         _floats.clear();
-        for (std::size_t i = 1; i + 1 < words;) {
-            const std::uint64_t word = tape[i];
-            const char tag = static_cast<char>(word >> 56);
-            // Without branches on the tag, which follows the text's shape: only floats, which are rare, branch.
-            const bool number = tag == 'l' || tag == 'u' || tag == 'd';
-            const bool string = tag == '"';
-            lastString = string ? (word & kPayload) : lastString;
-            anyString |= string;
-            if (tag == 'd') _floats.push_back(FloatAt{i, numbers});
-            numbers += number;
-            i += 1 + static_cast<std::size_t>(number);
-        }
+        _containers.clear();
         std::size_t stringsEnd = 0;
-        if (anyString) {
+        if (const std::optional<std::uint64_t> last = LastString(1, words - 1)) {
             std::uint32_t length = 0;
-            std::memcpy(&length, _strings + lastString, sizeof(length));
-            stringsEnd = static_cast<std::size_t>(lastString) + sizeof(length) + length + 1;
+            std::memcpy(&length, _strings + *last, sizeof(length));
+            stringsEnd = static_cast<std::size_t>(*last) + sizeof(length) + length + 1;
         }
+        FindFloats(words);
         DataDocument::Loader loader(document);
         loader.Assign(tape, words, reinterpret_cast<const char*>(_strings), stringsEnd);
-        for (const FloatAt& at : _floats) {
+        for (const std::size_t at : _floats) {
             double value = 0.0;
-            std::memcpy(&value, &tape[at.word + 1], sizeof(value));
-            loader.SetLiteral(at.word, Literal(value, at.number));
+            std::memcpy(&value, &tape[at + 1], sizeof(value));
+            loader.SetLiteral(at, Literal(value));
         }
     }
 
 private:
     static constexpr std::uint64_t kPayload = (std::uint64_t{1} << 56) - 1;
 
-    // The text of the number-th number, checked against its value.
-    std::string_view Literal(double value, std::size_t number) {
+    // The payload of the last string (or key) among the values in [from, to), which are siblings: the last one seen
+    // at this level, unless a container after it holds one. Containers are looked into latest first.
+    std::optional<std::uint64_t> LastString(std::size_t from, std::size_t to) {
+        const std::size_t mark = _containers.size();
+        std::optional<std::uint64_t> last;
+        for (std::size_t i = from; i < to;) {
+            const std::uint64_t word = _tape[i];
+            const char tag = static_cast<char>(word >> 56);
+            if (tag == '"') {
+                last = word & kPayload;
+                _containers.resize(mark);
+                ++i;
+            } else if (tag == '{' || tag == '[') {
+                _containers.push_back(static_cast<std::uint32_t>(i));
+                i = static_cast<std::uint32_t>(word);
+            } else {
+                i += IsNumberWord(word) ? 2 : 1;
+            }
+        }
+        while (_containers.size() > mark) {
+            const std::uint32_t open = _containers.back();
+            _containers.pop_back();
+            const auto close = static_cast<std::uint32_t>(_tape[open]) - 1;
+            if (const std::optional<std::uint64_t> inner = LastString(open + 1, close)) {
+                _containers.resize(mark);
+                return inner;
+            }
+        }
+        return last;
+    }
+
+    // Every 'd' word that starts a value, in order. A candidate is told from a number's second word by walking from
+    // a word known to start something: the last one found, or the word after a run of number-like words before the
+    // candidate. Each word is walked at most once.
+    void FindFloats(std::size_t words) {
+        const std::uint64_t* tape = _tape;
+        std::size_t known = 1;
+        for (std::size_t i = 1; i + 1 < words; ++i) {
+            if (static_cast<char>(tape[i] >> 56) != 'd' || i < known) continue;
+            std::size_t at = i;
+            while (at > known && IsNumberWord(tape[at - 1])) --at;
+            while (at < i) at += IsNumberWord(tape[at]) ? 2 : 1;
+            if (at == i) {
+                _floats.push_back(i);
+                known = i + 2;
+            } else {
+                known = at;
+            }
+        }
+    }
+
+    // The text of the next float, checked against its value.
+    std::string_view Literal(double value) {
         while (_token < _tokens) {
             const std::size_t start = _structurals[_token++];
             if (start >= _text.size() || !StartsNumber(_text[start])) continue;
-            if (_numbers++ != number) continue;
             std::size_t stop = start + 1;
             while (stop < _text.size() && IsNumberChar(_text[stop])) ++stop;
             const std::string_view literal = _text.substr(start, stop - start);
+            if (!IsFloatLiteral(literal)) continue;
             double check = 0.0;
             const auto parsed = std::from_chars(literal.data(), literal.data() + literal.size(), check);
             if (parsed.ec == std::errc() && check == value && std::signbit(check) == std::signbit(value)) {
@@ -133,9 +180,9 @@ private:
     const std::uint32_t* _structurals;
     std::size_t _tokens;
     std::string_view _text;
-    std::vector<FloatAt>& _floats;
-    std::size_t _token = 0;   // next token of the structural index to look at
-    std::size_t _numbers = 0; // numbers among the tokens looked at
+    std::vector<std::size_t>& _floats;
+    std::vector<std::uint32_t>& _containers; // opening words still to look into, for LastString
+    std::size_t _token = 0; // next token of the structural index to look at
     char _shortest[32];
 };
 
@@ -152,7 +199,7 @@ void ParseJson(std::string_view text, DataDocument& into) {
     simdjson::dom::element root;
     Check(reader.parser.parse(text.data(), text.size(), true).get(root));
     try {
-        TapeCopy(reader.parser, text, reader.floats).Into(into);
+        TapeCopy(reader.parser, text, reader.floats, reader.containers).Into(into);
     } catch (...) {
         into.Clear();
         throw;
