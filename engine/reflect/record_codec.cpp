@@ -8,7 +8,9 @@
 
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace engine {
@@ -31,16 +33,51 @@ bool SameKey(std::string_view a, std::string_view b) noexcept {
         std::memcpy(&w, at, sizeof(w));
         return w;
     };
+    const auto half = [](const char* at) {
+        std::uint32_t w = 0;
+        std::memcpy(&w, at, sizeof(w));
+        return w;
+    };
     if (n >= 8) {
         for (std::size_t i = 0; i + 8 < n; i += 8) {
             if (word(p + i) != word(q + i)) return false;
         }
         return word(p + n - 8) == word(q + n - 8);
     }
+    // Two overlapping halves cover 4 to 7 bytes.
+    if (n >= 4) return half(p) == half(q) && half(p + n - 4) == half(q + n - 4);
     for (std::size_t i = 0; i < n; ++i) {
         if (p[i] != q[i]) return false;
     }
     return true;
+}
+
+// A field's plain value (ValueType::PlainRead) stored without its codec; false when the codec has to read it.
+bool ReadPlain(PlainRead plain, void* value, const DataNode& in) {
+    std::int64_t v = 0;
+    switch (plain) {
+    case PlainRead::None: return false;
+    case PlainRead::Bool:
+        if (in.Kind() != DataKind::Bool) return false;
+        *static_cast<bool*>(value) = in.AsBool();
+        return true;
+    case PlainRead::Int32:
+        if (!in.TryGetInt64(v) || v < std::numeric_limits<std::int32_t>::min() ||
+            v > std::numeric_limits<std::int32_t>::max()) {
+            return false;
+        }
+        *static_cast<std::int32_t*>(value) = static_cast<std::int32_t>(v);
+        return true;
+    case PlainRead::Int64:
+        if (!in.TryGetInt64(v)) return false;
+        *static_cast<std::int64_t*>(value) = v;
+        return true;
+    case PlainRead::String:
+        if (in.Kind() != DataKind::String) return false;
+        static_cast<std::string*>(value)->assign(in.AsString());
+        return true;
+    }
+    return false;
 }
 
 // Appends one slot per stored field, holding the member that feeds it, and returns the first slot's index. Files
@@ -97,7 +134,7 @@ void WriteRecord(const TypeInfo& type, const void* record, DataWriter& out, Writ
 
 namespace {
 
-// Calls visit(step, member) for each stored field that the object feeds, in declaration order.
+// Calls visit(step, member, key) for each stored field that the object feeds, in declaration order.
 template <class Visit>
 void ForEachChosenMember(const TypeInfo& type, const DataNode& in, ReadContext& ctx, Visit&& visit) {
     const auto steps = type.StoredSteps();
@@ -114,14 +151,17 @@ void ForEachChosenMember(const TypeInfo& type, const DataNode& in, ReadContext& 
         }
         if (inOrder) {
             step = steps.data();
-            for (DataNode member : in.Children()) visit(*step++, member);
+            for (DataNode member : in.Children()) {
+                visit(*step, member, step->name);
+                ++step;
+            }
             return;
         }
     }
     const std::size_t base = ChooseMembers(type, in, ctx);
     for (std::size_t i = 0; i < steps.size(); ++i) {
         const DataNode member = ctx.Scratch()[base + i].node;
-        if (member) visit(steps[i], member);
+        if (member) visit(steps[i], member, member.Key());
     }
     ctx.Scratch().resize(base);
 }
@@ -129,8 +169,9 @@ void ForEachChosenMember(const TypeInfo& type, const DataNode& in, ReadContext& 
 } // namespace
 
 void CheckRecord(const TypeInfo& type, const DataNode& in, ReadContext& ctx) {
-    ForEachChosenMember(type, in, ctx, [&](const TypeInfo::StoredStep& step, const DataNode& member) {
-        ctx.PushKey(member.Key());
+    ForEachChosenMember(type, in, ctx, [&](const TypeInfo::StoredStep& step, const DataNode& member,
+                                           std::string_view key) {
+        ctx.PushKey(key);
         step.type->Check(member, ctx);
         if (step.range != nullptr) step.type->CheckRange(member, *step.range, ctx);
         ctx.Pop();
@@ -139,10 +180,14 @@ void CheckRecord(const TypeInfo& type, const DataNode& in, ReadContext& ctx) {
 
 void ReadRecord(const TypeInfo& type, void* record, const DataNode& in, ReadContext& ctx) {
     if (record == nullptr) throw ArgumentNullError("record");
-    ForEachChosenMember(type, in, ctx, [&](const TypeInfo::StoredStep& step, const DataNode& member) {
-        ctx.PushKey(member.Key());
+    ForEachChosenMember(type, in, ctx, [&](const TypeInfo::StoredStep& step, const DataNode& member,
+                                           std::string_view key) {
+        void* field = step.field->Address(record);
+        // Plain values need no path: nothing can go wrong with them.
+        if (step.range == nullptr && ReadPlain(step.type->Plain(), field, member)) return;
+        ctx.PushKey(key);
         if (step.range != nullptr) step.type->CheckRange(member, *step.range, ctx);
-        step.type->Read(step.field->Address(record), member, ctx);
+        step.type->Read(field, member, ctx);
         ctx.Pop();
     });
     type.AfterDeserialize(record);
