@@ -22,8 +22,9 @@ struct Deleter {
     void operator()(void* instance) const noexcept { type->Destroy(instance); }
 };
 
-// Keys are short: word compares beat a call to memcmp.
-bool SameKey(std::string_view a, std::string_view b) noexcept {
+// Keys are short: word compares beat a call to memcmp. Inlined into the loops over members, where the call cost
+// as much as the compare.
+[[gnu::always_inline]] inline bool SameKey(std::string_view a, std::string_view b) noexcept {
     const std::size_t n = a.size();
     if (n != b.size()) return false;
     const char* p = a.data();
@@ -52,8 +53,12 @@ bool SameKey(std::string_view a, std::string_view b) noexcept {
     return true;
 }
 
+void AssignString(void* value, std::string_view text) {
+    static_cast<std::string*>(value)->assign(text);
+}
+
 // A field's plain value (ValueType::PlainRead) stored without its codec; false when the codec has to read it.
-bool ReadPlain(PlainRead plain, void* value, const DataNode& in) {
+[[gnu::always_inline]] inline bool ReadPlain(PlainRead plain, void* value, const DataNode& in) {
     std::int64_t v = 0;
     switch (plain) {
     case PlainRead::None: return false;
@@ -74,7 +79,7 @@ bool ReadPlain(PlainRead plain, void* value, const DataNode& in) {
         return true;
     case PlainRead::String:
         if (in.Kind() != DataKind::String) return false;
-        static_cast<std::string*>(value)->assign(in.AsString());
+        AssignString(value, in.AsString());
         return true;
     }
     return false;
