@@ -183,10 +183,15 @@ void CheckRecord(const TypeInfo& type, const DataNode& in, ReadContext& ctx) {
     });
 }
 
-void ReadRecord(const TypeInfo& type, void* record, const DataNode& in, ReadContext& ctx) {
-    if (record == nullptr) throw ArgumentNullError("record");
-    ForEachChosenMember(type, in, ctx, [&](const TypeInfo::StoredStep& step, const DataNode& member,
-                                           std::string_view key) {
+namespace {
+
+// One stored field read from the member that feeds it; a named type so that it inlines into the member loops.
+struct ReadField {
+    void* record;
+    ReadContext& ctx;
+
+    [[gnu::always_inline]] void operator()(const TypeInfo::StoredStep& step, const DataNode& member,
+                                           std::string_view key) const {
         void* field = step.field->Address(record);
         // Plain values need no path: nothing can go wrong with them.
         if (step.range == nullptr && ReadPlain(step.type->Plain(), field, member)) return;
@@ -194,7 +199,14 @@ void ReadRecord(const TypeInfo& type, void* record, const DataNode& in, ReadCont
         if (step.range != nullptr) step.type->CheckRange(member, *step.range, ctx);
         step.type->Read(field, member, ctx);
         ctx.Pop();
-    });
+    }
+};
+
+} // namespace
+
+void ReadRecord(const TypeInfo& type, void* record, const DataNode& in, ReadContext& ctx) {
+    if (record == nullptr) throw ArgumentNullError("record");
+    ForEachChosenMember(type, in, ctx, ReadField{record, ctx});
     type.AfterDeserialize(record);
 }
 
