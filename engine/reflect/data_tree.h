@@ -123,34 +123,42 @@ private:
     bool _keyed = false;      // a member of an object: the word before holds its key
 };
 
+// Counts down the children rather than looking for the end: the last child's sibling (the closing word) is never
+// read, so a loop's end does not wait for a load.
 class DataNodeIterator {
 public:
-    explicit DataNodeIterator(DataNode node) noexcept : _node(node) {}
+    DataNodeIterator(DataNode node, std::size_t remaining) noexcept : _node(node), _remaining(remaining) {}
     DataNode operator*() const noexcept { return _node; }
     DataNodeIterator& operator++() noexcept {
-        _node = _node.NextSibling();
+        if (--_remaining != 0) _node = _node.NextSibling();
         return *this;
     }
     friend bool operator==(const DataNodeIterator& a, const DataNodeIterator& b) noexcept {
-        return a._node == b._node;
+        return a._remaining == b._remaining;
     }
 
 private:
     DataNode _node;
+    std::size_t _remaining;
 };
 
 class DataChildRange {
 public:
-    explicit DataChildRange(DataNode first) noexcept : _first(first) {}
-    DataNodeIterator begin() const noexcept { return DataNodeIterator(_first); }
-    DataNodeIterator end() const noexcept { return DataNodeIterator(DataNode()); }
+    // `first` and its following siblings (nothing for an invalid node).
+    explicit DataChildRange(DataNode first) noexcept : _first(first) {
+        for (DataNode node = first; node; node = node.NextSibling()) ++_count;
+    }
+    DataChildRange(DataNode first, std::size_t count) noexcept : _first(first), _count(count) {}
+    DataNodeIterator begin() const noexcept { return DataNodeIterator(_first, _count); }
+    DataNodeIterator end() const noexcept { return DataNodeIterator(DataNode(), 0); }
 
 private:
     DataNode _first;
+    std::size_t _count = 0;
 };
 
 inline DataChildRange DataNode::Children() const noexcept {
-    return DataChildRange(FirstChild());
+    return DataChildRange(FirstChild(), Size());
 }
 
 namespace detail {
