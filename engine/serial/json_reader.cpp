@@ -139,16 +139,24 @@ private:
     void FindFloats(std::size_t words) {
         const std::uint64_t* tape = _tape;
         std::size_t known = 1;
-        for (std::size_t i = 1; i + 1 < words; ++i) {
-            if (static_cast<char>(tape[i] >> 56) != 'd' || i < known) continue;
-            std::size_t at = i;
-            while (at > known && IsNumberWord(tape[at - 1])) --at;
-            while (at < i) at += IsNumberWord(tape[at]) ? 2 : 1;
-            if (at == i) {
-                _floats.push_back(i);
-                known = i + 2;
-            } else {
-                known = at;
+        // Blocks of words are first tested for any candidate without branches, which the compiler can vectorise.
+        constexpr std::size_t kBlock = 16;
+        for (std::size_t block = 1; block + 1 < words; block += kBlock) {
+            const std::size_t stop = std::min(block + kBlock, words - 1);
+            bool any = false;
+            for (std::size_t i = block; i < stop; ++i) any |= (tape[i] >> 56) == static_cast<std::uint64_t>('d');
+            if (!any) continue;
+            for (std::size_t i = block; i < stop; ++i) {
+                if (static_cast<char>(tape[i] >> 56) != 'd' || i < known) continue;
+                std::size_t at = i;
+                while (at > known && IsNumberWord(tape[at - 1])) --at;
+                while (at < i) at += IsNumberWord(tape[at]) ? 2 : 1;
+                if (at == i) {
+                    _floats.push_back(i);
+                    known = i + 2;
+                } else {
+                    known = at;
+                }
             }
         }
     }
