@@ -68,10 +68,6 @@ bool DataNode::FloatIsIntegral() const noexcept {
     return std::isfinite(d) && std::trunc(d) == d;
 }
 
-bool DataNode::AsBool() const noexcept {
-    return _document != nullptr && Tag() == 't';
-}
-
 std::optional<std::int64_t> DataNode::FloatToInt64() const noexcept {
     return ExactIntegerCast<std::int64_t>(DoubleBits(_document->At(_index + 1)));
 }

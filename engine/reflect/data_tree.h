@@ -70,7 +70,7 @@ public:
     // A number node that holds a whole value: an integer, or a finite float without a fraction.
     inline bool IsIntegral() const noexcept;
 
-    bool AsBool() const noexcept;
+    inline bool AsBool() const noexcept;
     // The value when it is a whole number within the type's range (integer nodes exactly; float nodes only when
     // finite and without a fraction); none otherwise, also for non-numbers.
     inline std::optional<std::int64_t> ToInt64() const noexcept;
@@ -301,6 +301,10 @@ inline char DataNode::Tag() const noexcept {
 inline DataKind DataNode::Kind() const noexcept {
     if (_document == nullptr) return DataKind::Null;
     return DataDocument::kTags.kinds[static_cast<unsigned char>(Tag())];
+}
+
+inline bool DataNode::AsBool() const noexcept {
+    return _document != nullptr && Tag() == 't';
 }
 
 inline bool DataNode::IsIntegral() const noexcept {

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -145,20 +146,31 @@ void ForEachChosenMember(const TypeInfo& type, const DataNode& in, ReadContext& 
     const auto steps = type.StoredSteps();
     if (in.Kind() == DataKind::Object && in.Size() == steps.size()) {
         // Files we wrote hold every stored field once, in declaration order: then each member feeds the field at its
-        // place, and no choice is needed. The keys are all checked before the first field is read.
+        // place, and no choice is needed. The keys are all checked before the first field is read; the members of
+        // small records are kept meanwhile, so they are walked once (in raw room: most records have a handful of
+        // fields, and clearing the whole room would cost more than the walk).
+        constexpr std::size_t kKept = 16;
+        alignas(DataNode) unsigned char room[kKept * sizeof(DataNode)];
         bool inOrder = true;
-        const TypeInfo::StoredStep* step = steps.data();
+        std::size_t i = 0;
         for (DataNode member : in.Children()) {
-            if (!SameKey((step++)->name, member.Key())) {
+            if (!SameKey(steps[i].name, member.Key())) {
                 inOrder = false;
                 break;
             }
+            if (i < kKept) ::new (room + i * sizeof(DataNode)) DataNode(member);
+            ++i;
         }
         if (inOrder) {
-            step = steps.data();
+            if (steps.size() <= kKept) {
+                const DataNode* kept = std::launder(reinterpret_cast<const DataNode*>(room));
+                for (i = 0; i < steps.size(); ++i) visit(steps[i], kept[i], steps[i].name);
+                return;
+            }
+            i = 0;
             for (DataNode member : in.Children()) {
-                visit(*step, member, step->name);
-                ++step;
+                visit(steps[i], member, steps[i].name);
+                ++i;
             }
             return;
         }
@@ -192,9 +204,9 @@ struct ReadField {
 
     [[gnu::always_inline]] void operator()(const TypeInfo::StoredStep& step, const DataNode& member,
                                            std::string_view key) const {
-        void* field = step.field->Address(record);
+        void* field = step.Address(record);
         // Plain values need no path: nothing can go wrong with them.
-        if (step.range == nullptr && ReadPlain(step.type->Plain(), field, member)) return;
+        if (step.range == nullptr && ReadPlain(step.plain, field, member)) return;
         ctx.PushKey(key);
         if (step.range != nullptr) step.type->CheckRange(member, *step.range, ctx);
         step.type->Read(field, member, ctx);

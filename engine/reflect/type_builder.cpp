@@ -156,7 +156,8 @@ void TypeBuilderCore::Finish() {
         if (!field.IsStored()) continue;
         const auto stored = static_cast<std::uint32_t>(info._storedFields.size());
         info._storedFields.push_back(i);
-        info._storedSteps.push_back(TypeInfo::StoredStep{field.Name(), &field.Type(), field.GetRange(), &field});
+        info._storedSteps.push_back(TypeInfo::StoredStep{field.Name(), &field.Type(), field.GetRange(), &field,
+                                                         field._offset, field.Type().Plain()});
         info._storedKeys.push_back(TypeInfo::StoredKey{field.Name(), stored, false});
         for (const std::string& former : field.FormerNames()) {
             info._storedKeys.push_back(TypeInfo::StoredKey{former, stored, true});

@@ -231,8 +231,4 @@ void TypeInfo::BeforeSerialize(void* instance) const {
     if (_beforeSerialize) _beforeSerialize(instance);
 }
 
-void TypeInfo::AfterDeserialize(void* instance) const {
-    if (_afterDeserialize) _afterDeserialize(instance);
-}
-
 } // namespace engine

@@ -13,6 +13,7 @@
 #include "engine/base/value.h"
 #include "engine/reflect/attributes.h"
 #include "engine/reflect/fwd.h"
+#include "engine/reflect/value_type.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -56,9 +57,7 @@ public:
     const std::vector<std::string>& FormerNames() const noexcept { return _formerNames; }
 
     // Readers and writers take the address of every field they touch: a fixed offset spares the accessor's call.
-    void* Address(void* owner) const {
-        return _offset >= 0 ? static_cast<char*>(owner) + _offset : _accessor(owner);
-    }
+    void* Address(void* owner) const { return _offset >= 0 ? static_cast<char*>(owner) + _offset : _accessor(owner); }
     const void* Address(const void* owner) const { return Address(const_cast<void*>(owner)); }
 
     // The field as a boxed value and back (see box_traits.h); NotSupportedError when its type has no boxed form.
@@ -187,13 +186,19 @@ public:
         std::uint32_t stored; // index into StoredFields()
         bool former;
     };
-    // A stored field as readers walk it: name, codec and range side by side, so the loop over a record's members
-    // touches one small entry per field instead of the whole FieldInfo.
+    // A stored field as readers walk it: name, codec, range, place and plain form side by side, so the loop over a
+    // record's members touches one small entry per field instead of the whole FieldInfo and codec.
     struct StoredStep {
         std::string_view name;
         const ValueType* type;
         const Range* range; // null when the field has none
         const FieldInfo* field;
+        std::ptrdiff_t offset; // the field's fixed place in the owner, or -1 (FieldInfo::Address)
+        PlainRead plain;       // type->Plain()
+
+        void* Address(void* owner) const {
+            return offset >= 0 ? static_cast<char*>(owner) + offset : field->Address(owner);
+        }
     };
 
     TypeInfo(const TypeInfo&) = delete;
@@ -262,7 +267,10 @@ public:
     bool HasBeforeSerialize() const noexcept { return static_cast<bool>(_beforeSerialize); }
     bool HasAfterDeserialize() const noexcept { return static_cast<bool>(_afterDeserialize); }
     void BeforeSerialize(void* instance) const;
-    void AfterDeserialize(void* instance) const;
+    // Inline: a read runs it for every record it reads, and most types have none.
+    void AfterDeserialize(void* instance) const {
+        if (_afterDeserialize) _afterDeserialize(instance);
+    }
 
 private:
     friend class TypeRegistry;

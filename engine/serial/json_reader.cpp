@@ -139,14 +139,20 @@ private:
     void FindFloats(std::size_t words) {
         const std::uint64_t* tape = _tape;
         std::size_t known = 1;
-        // Blocks of words are first tested for any candidate without branches, which the compiler can vectorise.
+        // Blocks of words are first tested for any candidate without branches, four words at a time.
         constexpr std::size_t kBlock = 16;
+        constexpr auto kFloat = static_cast<std::uint64_t>('d');
         for (std::size_t block = 1; block + 1 < words; block += kBlock) {
             const std::size_t stop = std::min(block + kBlock, words - 1);
             bool any = false;
-            for (std::size_t i = block; i < stop; ++i) any |= (tape[i] >> 56) == static_cast<std::uint64_t>('d');
+            std::size_t i = block;
+            for (; i + 4 <= stop; i += 4) {
+                any |= ((tape[i] >> 56) == kFloat) | ((tape[i + 1] >> 56) == kFloat) |
+                       ((tape[i + 2] >> 56) == kFloat) | ((tape[i + 3] >> 56) == kFloat);
+            }
+            for (; i < stop; ++i) any |= (tape[i] >> 56) == kFloat;
             if (!any) continue;
-            for (std::size_t i = block; i < stop; ++i) {
+            for (i = block; i < stop; ++i) {
                 if (static_cast<char>(tape[i] >> 56) != 'd' || i < known) continue;
                 std::size_t at = i;
                 while (at > known && IsNumberWord(tape[at - 1])) --at;
