@@ -58,10 +58,6 @@ bool IsNumberWord(std::uint64_t word) noexcept {
     return tag == 'l' || tag == 'u' || tag == 'd';
 }
 
-bool IsFloatLiteral(std::string_view literal) noexcept {
-    return literal.find_first_of(".eE") != std::string_view::npos;
-}
-
 // Takes simdjson's tape and string buffer into the document (the document's tape has the same layout, see
 // data_tree.h) and gives each float its literal, which the tape does not keep. Neither needs a walk over every
 // value:
@@ -172,10 +168,15 @@ private:
         while (_token < _tokens) {
             const std::size_t start = _structurals[_token++];
             if (start >= _text.size() || !StartsNumber(_text[start])) continue;
+            // A number written with a fraction or an exponent: simdjson reads exactly those as floats.
             std::size_t stop = start + 1;
-            while (stop < _text.size() && IsNumberChar(_text[stop])) ++stop;
+            bool isFloat = false;
+            for (; stop < _text.size() && IsNumberChar(_text[stop]); ++stop) {
+                const char c = _text[stop];
+                isFloat |= c == '.' || c == 'e' || c == 'E';
+            }
+            if (!isFloat) continue;
             const std::string_view literal = _text.substr(start, stop - start);
-            if (!IsFloatLiteral(literal)) continue;
             double check = 0.0;
             const auto parsed = std::from_chars(literal.data(), literal.data() + literal.size(), check);
             if (parsed.ec == std::errc() && check == value && std::signbit(check) == std::signbit(value)) {
