@@ -5,6 +5,7 @@
 #include "engine/base/utf8.h"
 #include "engine/reflect/serial_context.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -48,54 +49,64 @@ DataWriter::~DataWriter() = default;
 // ---------------------------------------------------------------------------------------------------------------
 // DataNode
 
+namespace {
+double DoubleBits(std::uint64_t word) noexcept {
+    double d = 0.0;
+    std::memcpy(&d, &word, sizeof(d));
+    return d;
+}
+
+std::uint64_t DoubleWord(double value) noexcept {
+    std::uint64_t word = 0;
+    std::memcpy(&word, &value, sizeof(word));
+    return word;
+}
+} // namespace
+
 bool DataNode::FloatIsIntegral() const noexcept {
-    const double d = _document->_nodes[_index].value.d;
+    const double d = DoubleBits(_document->At(_index + 1));
     return std::isfinite(d) && std::trunc(d) == d;
 }
 
-bool DataNode::AsBool() const noexcept {
-    return Kind() == DataKind::Bool && _document->_nodes[_index].value.b;
-}
-
 std::optional<std::int64_t> DataNode::FloatToInt64() const noexcept {
-    const auto& node = _document->_nodes[_index];
-    if (node.kind == DataKind::Float) return ExactIntegerCast<std::int64_t>(node.value.d);
-    return std::nullopt;
+    return ExactIntegerCast<std::int64_t>(DoubleBits(_document->At(_index + 1)));
 }
 
 std::optional<std::uint64_t> DataNode::ToUInt64() const noexcept {
     if (_document == nullptr) return std::nullopt;
-    const auto& node = _document->_nodes[_index];
-    if (node.kind == DataKind::Integer) {
-        if (node.bigUnsigned) return node.value.u;
-        if (node.value.i < 0) return std::nullopt;
-        return static_cast<std::uint64_t>(node.value.i);
+    const std::uint64_t value = _document->At(_index + 1);
+    switch (Tag()) {
+    case 'u': return value;
+    case 'l':
+        if (static_cast<std::int64_t>(value) < 0) return std::nullopt;
+        return value;
+    case 'd': return ExactIntegerCast<std::uint64_t>(DoubleBits(value));
+    default: return std::nullopt;
     }
-    if (node.kind == DataKind::Float) return ExactIntegerCast<std::uint64_t>(node.value.d);
-    return std::nullopt;
 }
 
 double DataNode::ToDouble() const noexcept {
     if (_document == nullptr) return 0.0;
-    const auto& node = _document->_nodes[_index];
-    if (node.kind == DataKind::Integer) {
-        return node.bigUnsigned ? static_cast<double>(node.value.u) : static_cast<double>(node.value.i);
+    const std::uint64_t value = _document->At(_index + 1);
+    switch (Tag()) {
+    case 'u': return static_cast<double>(value);
+    case 'l': return static_cast<double>(static_cast<std::int64_t>(value));
+    case 'd': return DoubleBits(value);
+    default: return 0.0;
     }
-    if (node.kind == DataKind::Float) return node.value.d;
-    return 0.0;
 }
 
 std::optional<float> DataNode::ToFloat() const noexcept {
     if (_document == nullptr) return std::nullopt;
-    const auto& node = _document->_nodes[_index];
-    if (node.kind == DataKind::Integer) {
-        // Every 64-bit integer lies inside the float range; the conversion rounds to nearest.
-        return node.bigUnsigned ? static_cast<float>(node.value.u) : static_cast<float>(node.value.i);
-    }
-    if (node.kind != DataKind::Float) return std::nullopt;
-    const double d = node.value.d;
-    if (node.length > 0) {
-        const std::string_view literal = _document->Text(node.textOffset, node.length);
+    const std::uint64_t value = _document->At(_index + 1);
+    const char tag = Tag();
+    // Every 64-bit integer lies inside the float range; the conversion rounds to nearest.
+    if (tag == 'u') return static_cast<float>(value);
+    if (tag == 'l') return static_cast<float>(static_cast<std::int64_t>(value));
+    if (tag != 'd') return std::nullopt;
+    const double d = DoubleBits(value);
+    const std::string_view literal = NumberLiteral();
+    if (!literal.empty()) {
         float result = 0.0f;
         const auto parsed = std::from_chars(literal.data(), literal.data() + literal.size(), result);
         if (parsed.ec == std::errc() && parsed.ptr == literal.data() + literal.size()) return result;
@@ -110,17 +121,17 @@ std::optional<float> DataNode::ToFloat() const noexcept {
     return static_cast<float>(d);
 }
 
-std::string_view DataNode::AsString() const noexcept {
-    if (Kind() != DataKind::String) return {};
-    const auto& node = _document->_nodes[_index];
-    return _document->Text(node.textOffset, node.length);
+std::string_view DataNode::NumberLiteral() const noexcept {
+    if (_document == nullptr) return {};
+    const std::uint64_t word = Word();
+    if (DataDocument::TagOf(word) != 'd' || (word & DataDocument::kPayload) == 0) return {};
+    return _document->TextAt((word & DataDocument::kPayload) - 1);
 }
 
-std::string_view DataNode::NumberLiteral() const noexcept {
-    const DataKind kind = Kind();
-    if (kind != DataKind::Integer && kind != DataKind::Float) return {};
-    const auto& node = _document->_nodes[_index];
-    return _document->Text(node.textOffset, node.length);
+std::size_t DataNode::CountChildren() const noexcept {
+    std::size_t count = 0;
+    for (DataNode child = FirstChild(); child; child = child.NextSibling()) ++count;
+    return count;
 }
 
 DataNode DataNode::Find(std::string_view key) const noexcept {
@@ -144,9 +155,9 @@ std::string DataNode::Describe() const {
     if (kind == DataKind::Integer || kind == DataKind::Float) {
         const std::string_view literal = NumberLiteral();
         if (!literal.empty()) return std::string(literal);
-        const auto& node = _document->_nodes[_index];
-        if (kind == DataKind::Float) return FormatNumber(node.value.d);
-        return node.bigUnsigned ? FormatInteger(node.value.u) : FormatInteger(node.value.i);
+        const std::uint64_t value = _document->At(_index + 1);
+        if (kind == DataKind::Float) return FormatNumber(DoubleBits(value));
+        return Tag() == 'u' ? FormatInteger(value) : FormatInteger(static_cast<std::int64_t>(value));
     }
     return std::string(DataKindName(kind));
 }
@@ -160,113 +171,158 @@ DataDocument::DataDocument(DataDocument&&) noexcept = default;
 DataDocument& DataDocument::operator=(DataDocument&&) noexcept = default;
 
 DataNode DataDocument::Root() const noexcept {
-    return IsComplete() ? DataNode(this, 0) : DataNode();
+    return _complete ? DataNode(this, 1, false) : DataNode();
 }
 
 bool DataDocument::IsComplete() const noexcept {
-    return !_nodes.empty() && _open.empty();
+    return _complete;
 }
 
 void DataDocument::Clear() noexcept {
-    _nodes.clear();
+    _tape.clear();
     _text.clear();
     _open.clear();
     _hasPendingKey = false;
+    _complete = false;
 }
 
 std::uint32_t DataDocument::AddText(std::string_view text) {
-    if (text.size() > kMaxIndex || _text.size() > kMaxIndex - text.size()) {
+    const std::size_t room = sizeof(std::uint32_t) + 1;
+    if (text.size() > kMaxIndex - room || _text.size() > kMaxIndex - room - text.size()) {
         throw InvalidOperationError("data document too large");
     }
     const auto offset = static_cast<std::uint32_t>(_text.size());
+    const auto length = static_cast<std::uint32_t>(text.size());
+    char prefix[sizeof(length)];
+    std::memcpy(prefix, &length, sizeof(length));
+    _text.append(prefix, sizeof(prefix));
     _text.append(text);
+    _text.push_back('\0');
     return offset;
 }
 
-DataDocument::Node& DataDocument::Append(DataKind kind) {
-    if (_nodes.size() >= kMaxIndex) throw InvalidOperationError("data document too large");
+void DataDocument::BeforeValue() {
+    if (_tape.size() >= kMaxIndex - 2) throw InvalidOperationError("data document too large");
     if (_open.empty()) {
-        if (!_nodes.empty()) throw InvalidOperationError("data document already holds a complete value");
+        if (!_tape.empty()) throw InvalidOperationError("data document already holds a complete value");
+        _tape.push_back(Word('r'));
     } else if (_open.back().isObject && !_hasPendingKey) {
         throw InvalidOperationError("a value inside an object needs a key first");
     }
-    return AppendChecked(kind);
+    _hasPendingKey = false;
 }
 
-void DataDocument::Close(DataKind kind) {
-    if (_open.empty() || _open.back().isObject != (kind == DataKind::Object) || _hasPendingKey) {
+void DataDocument::AfterValue() noexcept {
+    if (_open.empty()) {
+        _tape[0] = Word('r', _tape.size() + 1);
+        _tape.push_back(Word('r'));
+        _complete = true;
+    } else {
+        ++_open.back().count;
+    }
+}
+
+void DataDocument::Close(bool isObject) {
+    if (_open.empty() || _open.back().isObject != isObject || _hasPendingKey) {
         throw InvalidOperationError("data document: unbalanced end of object or array");
     }
-    _nodes[_open.back().node].length = _open.back().count;
+    const Frame frame = _open.back();
     _open.pop_back();
+    _tape.push_back(Word(isObject ? '}' : ']', frame.open));
+    const std::uint64_t count = std::min<std::uint64_t>(frame.count, kMaxCount);
+    _tape[frame.open] = Word(isObject ? '{' : '[', (count << 32) | _tape.size());
+    AfterValue();
 }
 
 void DataDocument::BeginObject() {
-    Append(DataKind::Object);
-    _open.push_back(Frame{static_cast<std::uint32_t>(_nodes.size() - 1), 0, 0, true});
+    BeforeValue();
+    _open.push_back(Frame{static_cast<std::uint32_t>(_tape.size()), 0, true});
+    _tape.push_back(Word('{'));
 }
 
 void DataDocument::Key(std::string_view key) {
     if (_open.empty() || !_open.back().isObject || _hasPendingKey) {
         throw InvalidOperationError("data document: a key outside an object");
     }
-    _pendingKeyOffset = AddText(key);
-    _pendingKeyLength = static_cast<std::uint32_t>(key.size());
+    _tape.push_back(Word('"', AddText(key)));
     _hasPendingKey = true;
 }
 
 void DataDocument::EndObject() {
-    Close(DataKind::Object);
+    Close(true);
 }
 
 void DataDocument::BeginArray() {
-    Append(DataKind::Array);
-    _open.push_back(Frame{static_cast<std::uint32_t>(_nodes.size() - 1), 0, 0, false});
+    BeforeValue();
+    _open.push_back(Frame{static_cast<std::uint32_t>(_tape.size()), 0, false});
+    _tape.push_back(Word('['));
 }
 
 void DataDocument::EndArray() {
-    Close(DataKind::Array);
+    Close(false);
 }
 
 void DataDocument::Null() {
-    Append(DataKind::Null);
+    BeforeValue();
+    _tape.push_back(Word('n'));
+    AfterValue();
 }
 
 void DataDocument::Bool(bool value) {
-    Append(DataKind::Bool).value.b = value;
+    BeforeValue();
+    _tape.push_back(Word(value ? 't' : 'f'));
+    AfterValue();
+}
+
+void DataDocument::PushNumber(char tag, std::uint64_t payload, std::uint64_t bits) {
+    BeforeValue();
+    _tape.push_back(Word(tag, payload));
+    _tape.push_back(bits);
+    AfterValue();
 }
 
 void DataDocument::Int(std::int64_t value) {
-    Append(DataKind::Integer).value.i = value;
+    PushNumber('l', 0, static_cast<std::uint64_t>(value));
 }
 
 void DataDocument::UInt(std::uint64_t value) {
-    SetUnsigned(Append(DataKind::Integer), value);
+    PushNumber(value > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()) ? 'u' : 'l', 0, value);
 }
 
 void DataDocument::Float(float value) {
     // The double holds the float exactly, so ToFloat gives it back unchanged.
-    Append(DataKind::Float).value.d = static_cast<double>(value);
+    Double(static_cast<double>(value));
 }
 
 void DataDocument::Double(double value) {
-    Append(DataKind::Float).value.d = value;
+    PushNumber('d', 0, DoubleWord(value));
 }
 
 void DataDocument::String(std::string_view value) {
     if (!IsValidUtf8(value)) throw SerialError("text is not valid UTF-8");
-    const std::uint32_t offset = AddText(value);
-    Node& node = Append(DataKind::String);
-    node.textOffset = offset;
-    node.length = static_cast<std::uint32_t>(value.size());
+    BeforeValue();
+    _tape.push_back(Word('"', AddText(value)));
+    AfterValue();
 }
 
 void DataDocument::NumberLiteral(double value, std::string_view literal) {
-    const std::uint32_t offset = AddText(literal);
-    Node& node = Append(DataKind::Float);
-    node.value.d = value;
-    node.textOffset = offset;
-    node.length = static_cast<std::uint32_t>(literal.size());
+    PushNumber('d', std::uint64_t{AddText(literal)} + 1, DoubleWord(value));
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// DataDocument::Loader
+
+void DataDocument::Loader::Assign(const std::uint64_t* words, std::size_t count, const char* text,
+                                  std::size_t size) {
+    if (count > kMaxIndex || size > kMaxIndex) throw InvalidOperationError("data document too large");
+    _document.Clear();
+    _document._tape.assign(words, words + count);
+    _document._text.assign(text, size);
+    _document._complete = true;
+}
+
+void DataDocument::Loader::SetLiteral(std::size_t index, std::string_view literal) {
+    _document._tape[index] = DataDocument::Word('d', std::uint64_t{_document.AddText(literal)} + 1);
 }
 
 } // namespace engine

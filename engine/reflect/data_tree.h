@@ -4,14 +4,17 @@
 //
 // - DataWriter is a push interface (objects, arrays, scalars), implemented by the JSON text writer and by
 //   DataDocument itself.
-// - DataDocument is a parsed tree kept in two flat arrays (nodes and text), so reading a large document makes
-//   a handful of allocations. A number keeps its literal text: a float field parses the literal as a float, so
-//   the value read is the float nearest to the text, with no rounding through double on the way.
-// - DataNode is a cheap handle to one node of a document; it stays valid as long as the document lives and is
+// - DataDocument is a parsed tree kept in two flat arrays (a tape of 64-bit words and text), so reading a large
+//   document makes a handful of allocations. A number keeps its literal text: a float field parses the literal as
+//   a float, so the value read is the float nearest to the text, with no rounding through double on the way.
+// - The tape has simdjson's layout (see DataDocument), so a parse takes simdjson's tape and string buffer in two
+//   copies instead of rebuilding the tree value by value.
+// - DataNode is a cheap handle to one value of a document; it stays valid as long as the document lives and is
 //   not changed.
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <string>
@@ -67,7 +70,7 @@ public:
     // A number node that holds a whole value: an integer, or a finite float without a fraction.
     inline bool IsIntegral() const noexcept;
 
-    bool AsBool() const noexcept;
+    inline bool AsBool() const noexcept;
     // The value when it is a whole number within the type's range (integer nodes exactly; float nodes only when
     // finite and without a fraction); none otherwise, also for non-numbers.
     inline std::optional<std::int64_t> ToInt64() const noexcept;
@@ -80,8 +83,9 @@ public:
     // A number node as the float nearest to its literal (or to its value when it has no literal); none when the
     // magnitude is beyond the float range. Values below the smallest float become a signed zero.
     std::optional<float> ToFloat() const noexcept;
-    std::string_view AsString() const noexcept;
-    // The literal text of a parsed number; empty for numbers that were written through the DataWriter interface.
+    inline std::string_view AsString() const noexcept;
+    // The literal text of a parsed float; empty for integers and for numbers that were written through the
+    // DataWriter interface.
     std::string_view NumberLiteral() const noexcept;
     // For a member of an object: its key.
     inline std::string_view Key() const noexcept;
@@ -106,44 +110,92 @@ public:
 
 private:
     friend class DataDocument;
-    DataNode(const DataDocument* document, std::uint32_t index) noexcept : _document(document), _index(index) {}
+    DataNode(const DataDocument* document, std::uint32_t index, bool keyed) noexcept
+        : _document(document), _index(index), _keyed(keyed) {}
+    inline std::uint64_t Word() const noexcept;
+    inline char Tag() const noexcept;
     std::optional<std::int64_t> FloatToInt64() const noexcept;
     bool FloatIsIntegral() const noexcept;
+    std::size_t CountChildren() const noexcept;
 
     const DataDocument* _document = nullptr;
-    std::uint32_t _index = 0;
+    std::uint32_t _index = 0; // the value's first word on the tape
+    bool _keyed = false;      // a member of an object: the word before holds its key
 };
 
+// Counts down the children rather than looking for the end: the last child's sibling (the closing word) is never
+// read, so a loop's end does not wait for a load.
 class DataNodeIterator {
 public:
-    explicit DataNodeIterator(DataNode node) noexcept : _node(node) {}
+    DataNodeIterator(DataNode node, std::size_t remaining) noexcept : _node(node), _remaining(remaining) {}
     DataNode operator*() const noexcept { return _node; }
     DataNodeIterator& operator++() noexcept {
-        _node = _node.NextSibling();
+        if (--_remaining != 0) _node = _node.NextSibling();
         return *this;
     }
     friend bool operator==(const DataNodeIterator& a, const DataNodeIterator& b) noexcept {
-        return a._node == b._node;
+        return a._remaining == b._remaining;
     }
 
 private:
     DataNode _node;
+    std::size_t _remaining;
 };
 
 class DataChildRange {
 public:
-    explicit DataChildRange(DataNode first) noexcept : _first(first) {}
-    DataNodeIterator begin() const noexcept { return DataNodeIterator(_first); }
-    DataNodeIterator end() const noexcept { return DataNodeIterator(DataNode()); }
+    // `first` and its following siblings (nothing for an invalid node).
+    explicit DataChildRange(DataNode first) noexcept : _first(first) {
+        for (DataNode node = first; node; node = node.NextSibling()) ++_count;
+    }
+    DataChildRange(DataNode first, std::size_t count) noexcept : _first(first), _count(count) {}
+    DataNodeIterator begin() const noexcept { return DataNodeIterator(_first, _count); }
+    DataNodeIterator end() const noexcept { return DataNodeIterator(DataNode(), 0); }
 
 private:
     DataNode _first;
+    std::size_t _count = 0;
 };
 
 inline DataChildRange DataNode::Children() const noexcept {
-    return DataChildRange(FirstChild());
+    return DataChildRange(FirstChild(), Size());
 }
 
+namespace detail {
+// By tag: the kind, and the words a value takes (0 for containers, which hold the index after their end).
+// Tables, as walking a document asks for them at every value.
+struct DataTagTable {
+    DataKind kinds[256]{};
+    std::uint8_t words[256]{};
+    constexpr DataTagTable() {
+        for (std::uint8_t& w : words) w = 1;
+        kinds[static_cast<unsigned char>('{')] = DataKind::Object;
+        kinds[static_cast<unsigned char>('[')] = DataKind::Array;
+        kinds[static_cast<unsigned char>('"')] = DataKind::String;
+        kinds[static_cast<unsigned char>('l')] = DataKind::Integer;
+        kinds[static_cast<unsigned char>('u')] = DataKind::Integer;
+        kinds[static_cast<unsigned char>('d')] = DataKind::Float;
+        kinds[static_cast<unsigned char>('t')] = DataKind::Bool;
+        kinds[static_cast<unsigned char>('f')] = DataKind::Bool;
+        words[static_cast<unsigned char>('{')] = 0;
+        words[static_cast<unsigned char>('[')] = 0;
+        words[static_cast<unsigned char>('l')] = 2;
+        words[static_cast<unsigned char>('u')] = 2;
+        words[static_cast<unsigned char>('d')] = 2;
+    }
+};
+} // namespace detail
+
+// The tape: one word per value (two for numbers), the type in the top byte and a 56-bit payload, in text order.
+// - Word 0 and the word after the top value are 'r' (root) words; the top value starts at word 1.
+// - '{' and '[' hold the index of the word after their matching '}' or ']' in the low 32 bits and the number of
+//   members or elements in bits 32-55 (0xFFFFFF when there are more); the closing word holds the opening index.
+// - '"' holds the text offset of a 32-bit length, followed by the bytes and a NUL. Inside an object each member is
+//   its key (a '"' word) followed by its value.
+// - 'l' and 'u' (only above the int64 range) are followed by the integer, 'd' by the double's bits; a 'd' payload
+//   is 1 + the text offset of its literal (stored as a string is), or 0 when it has none.
+// - 't', 'f' and 'n' stand for true, false and null.
+// This is simdjson's tape layout (its floats carry no literal), so a parse copies its tape and strings whole.
 class DataDocument final : public DataWriter {
 public:
     DataDocument();
@@ -173,204 +225,148 @@ public:
     // A float number as parsed from text: the value as double and the literal it came from.
     void NumberLiteral(double value, std::string_view literal);
 
-    class Filler;
+    class Loader;
 
 private:
     friend class DataNode;
 
-    struct Node {
-        DataKind kind = DataKind::Null;
-        bool bigUnsigned = false; // an integer above the int64 range, held in `u`
-        std::uint32_t next = 0;   // next sibling; 0 for none (the root is never a sibling)
-        std::uint32_t keyOffset = 0;
-        std::uint32_t keyLength = 0;
-        std::uint32_t textOffset = 0; // a string's bytes or a number's literal
-        // The children of an array or object, or the bytes of a string's or number's text: one field keeps the
-        // node at 32 bytes, and a parsed document is mostly nodes.
-        std::uint32_t length = 0;
-        union {
-            std::int64_t i;
-            std::uint64_t u;
-            double d;
-            bool b;
-        } value{};
-    };
+    static constexpr std::uint64_t kPayload = (std::uint64_t{1} << 56) - 1;
+    static constexpr std::uint32_t kMaxCount = 0xFFFFFF;
+    static constexpr std::uint64_t Word(char tag, std::uint64_t payload = 0) noexcept {
+        return (static_cast<std::uint64_t>(static_cast<unsigned char>(tag)) << 56) | payload;
+    }
+    static constexpr char TagOf(std::uint64_t word) noexcept { return static_cast<char>(word >> 56); }
+
     struct Frame {
-        std::uint32_t node;
-        std::uint32_t lastChild; // 0 while the container has no child yet
-        std::uint32_t count;     // children so far; the node gets it when the container closes
+        std::uint32_t open;  // the opening word
+        std::uint32_t count; // children so far
         bool isObject;
     };
 
-    Node& Append(DataKind kind);
-    // Append once the writer's checks have passed (or the caller's input was checked before).
-    inline Node& AppendChecked(DataKind kind);
-    static void SetUnsigned(Node& node, std::uint64_t value) noexcept {
-        if (value > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
-            node.bigUnsigned = true;
-            node.value.u = value;
-        } else {
-            node.value.i = static_cast<std::int64_t>(value);
-        }
-    }
-    void Close(DataKind kind);
+    // Checks that a value may come next, and opens the tape before the first one.
+    void BeforeValue();
+    // Once a value is complete: counts it in its container, or closes the tape after the top value.
+    void AfterValue() noexcept;
+    void Close(bool isObject);
+    void PushNumber(char tag, std::uint64_t payload, std::uint64_t bits);
+    // Appends a 32-bit length, the bytes and a NUL; returns the offset of the length.
     std::uint32_t AddText(std::string_view text);
-    std::string_view Text(std::uint32_t offset, std::uint32_t length) const noexcept {
-        return std::string_view(_text.data() + offset, length);
+    std::string_view TextAt(std::uint64_t offset) const noexcept {
+        std::uint32_t length = 0;
+        std::memcpy(&length, _text.data() + offset, sizeof(length));
+        return std::string_view(_text.data() + offset + sizeof(length), length);
+    }
+    std::uint64_t At(std::uint32_t index) const noexcept { return _tape[index]; }
+    // The word after the value starting at `index`.
+    std::uint32_t After(std::uint32_t index) const noexcept {
+        const std::uint64_t word = _tape[index];
+        const std::uint8_t words = kTags.words[static_cast<unsigned char>(TagOf(word))];
+        return words == 0 ? static_cast<std::uint32_t>(word) : index + words;
     }
 
-    std::vector<Node> _nodes;
+    static constexpr detail::DataTagTable kTags{};
+
+    std::vector<std::uint64_t> _tape;
     std::string _text;
     std::vector<Frame> _open;
-    std::uint32_t _pendingKeyOffset = 0;
-    std::uint32_t _pendingKeyLength = 0;
     bool _hasPendingKey = false;
+    bool _complete = false;
 };
 
-// Fills a document from a parser that has checked its input itself (balanced ends, a key before each value inside
-// an object, one value at the top), without the writer's checks on every step. Keys and strings are not copied one
-// by one: they refer by offset to text the parser appends in blocks (AppendText), so a large document costs a
-// handful of copies. Begins by clearing the document and reserving room for `maxNodes` values (the parser's upper
-// bound), so no append grows the node array; the document keeps that room from fill to fill.
-class DataDocument::Filler {
+// Fills a document from a parser that has produced a complete, checked tape of the layout above (simdjson's), with
+// its string buffer. The document keeps its capacity from fill to fill.
+class DataDocument::Loader {
 public:
-    Filler(DataDocument& document, std::size_t maxNodes) : _document(document) {
-        document.Clear();
-        document._nodes.reserve(maxNodes);
-        // A frame for the top, so every value has a parent frame; Finish takes it away.
-        document._open.push_back(Frame{0, 0, 0, false});
-    }
+    explicit Loader(DataDocument& document) noexcept : _document(document) {}
 
-    // Text for keys and strings to refer to; returns its offset. InvalidOperationError past 4 GiB.
-    std::uint32_t AppendText(std::string_view text) { return _document.AddText(text); }
-
-    // The key of the next value: bytes already appended.
-    void Key(std::uint32_t offset, std::uint32_t length) noexcept {
-        _keyOffset = offset;
-        _keyLength = length;
-    }
-    void BeginObject() { Open(DataKind::Object); }
-    void BeginArray() {
-        Open(DataKind::Array);
-        _keyLength = 0; // elements have no key
-    }
-    void End() noexcept {
-        const Frame& frame = _document._open.back();
-        _document._nodes[frame.node].length = frame.count;
-        _document._open.pop_back();
-        _keyLength = 0;
-    }
-    void Null() { Add(DataKind::Null); }
-    void Bool(bool value) { Add(DataKind::Bool).value.b = value; }
-    void Int(std::int64_t value) { Add(DataKind::Integer).value.i = value; }
-    void UInt(std::uint64_t value) { SetUnsigned(Add(DataKind::Integer), value); }
-    // Valid UTF-8, already appended.
-    void String(std::uint32_t offset, std::uint32_t length) { Add(DataKind::String, offset, length); }
-    // A float number and its literal, already appended.
-    void NumberLiteral(double value, std::uint32_t offset, std::uint32_t length) {
-        Add(DataKind::Float, offset, length).value.d = value;
-    }
-    // Once the top value is complete.
-    void Finish() noexcept { _document._open.pop_back(); }
+    // The whole tape (root words included) and the text its strings refer to.
+    void Assign(const std::uint64_t* words, std::size_t count, const char* text, std::size_t size);
+    // Tape word `index` (after Assign), for the parser to find its floats.
+    std::uint64_t Word(std::size_t index) const noexcept { return _document._tape[index]; }
+    // Gives the float at tape word `index` its literal.
+    void SetLiteral(std::size_t index, std::string_view literal);
 
 private:
-    void Open(DataKind kind) {
-        Add(kind);
-        _document._open.push_back(Frame{static_cast<std::uint32_t>(_document._nodes.size() - 1), 0, 0,
-                                        kind == DataKind::Object});
-    }
-    // One node; its parent learns of it.
-    Node& Add(DataKind kind, std::uint32_t textOffset = 0, std::uint32_t length = 0) {
-        auto& nodes = _document._nodes;
-        const auto index = static_cast<std::uint32_t>(nodes.size());
-        // Field by field: a whole Node built on the stack and copied would be read back before its parts are stored.
-        Node& node = nodes.emplace_back();
-        node.kind = kind;
-        node.keyOffset = _keyOffset;
-        node.keyLength = _keyLength;
-        node.textOffset = textOffset;
-        node.length = length;
-        Frame& parent = _document._open.back();
-        ++parent.count;
-        if (parent.lastChild != 0) nodes[parent.lastChild].next = index;
-        parent.lastChild = index;
-        return node;
-    }
-
     DataDocument& _document;
-    std::uint32_t _keyOffset = 0;
-    std::uint32_t _keyLength = 0;
 };
 
-inline DataDocument::Node& DataDocument::AppendChecked(DataKind kind) {
-    const auto index = static_cast<std::uint32_t>(_nodes.size());
-    Node& node = _nodes.emplace_back();
-    node.kind = kind;
-    if (!_open.empty()) {
-        Frame& parent = _open.back();
-        ++parent.count;
-        if (parent.lastChild != 0) _nodes[parent.lastChild].next = index;
-        parent.lastChild = index;
-        if (parent.isObject) {
-            node.keyOffset = _pendingKeyOffset;
-            node.keyLength = _pendingKeyLength;
-            _hasPendingKey = false;
-        }
-    }
-    return node;
+inline std::uint64_t DataNode::Word() const noexcept {
+    return _document->At(_index);
+}
+
+inline char DataNode::Tag() const noexcept {
+    return DataDocument::TagOf(Word());
 }
 
 inline DataKind DataNode::Kind() const noexcept {
-    return _document == nullptr ? DataKind::Null : _document->_nodes[_index].kind;
+    if (_document == nullptr) return DataKind::Null;
+    return DataDocument::kTags.kinds[static_cast<unsigned char>(Tag())];
+}
+
+inline bool DataNode::AsBool() const noexcept {
+    return _document != nullptr && Tag() == 't';
 }
 
 inline bool DataNode::IsIntegral() const noexcept {
     if (_document == nullptr) return false;
-    const DataKind kind = _document->_nodes[_index].kind;
-    return kind == DataKind::Integer || (kind == DataKind::Float && FloatIsIntegral());
+    const char tag = Tag();
+    return tag == 'l' || tag == 'u' || (tag == 'd' && FloatIsIntegral());
 }
 
 inline std::optional<std::int64_t> DataNode::ToInt64() const noexcept {
-    if (_document == nullptr) return std::nullopt;
-    const auto& node = _document->_nodes[_index];
-    if (node.kind == DataKind::Integer) {
-        if (node.bigUnsigned) return std::nullopt;
-        return node.value.i;
-    }
+    std::int64_t value = 0;
+    if (TryGetInt64(value)) return value;
+    if (_document == nullptr || Tag() != 'd') return std::nullopt;
     return FloatToInt64();
 }
 
 inline bool DataNode::TryGetInt64(std::int64_t& value) const noexcept {
-    if (_document == nullptr) return false;
-    const auto& node = _document->_nodes[_index];
-    if (node.kind != DataKind::Integer || node.bigUnsigned) return false;
-    value = node.value.i;
+    if (_document == nullptr || Tag() != 'l') return false;
+    value = static_cast<std::int64_t>(_document->At(_index + 1));
     return true;
 }
 
-inline std::string_view DataNode::Key() const noexcept {
+inline std::string_view DataNode::AsString() const noexcept {
     if (_document == nullptr) return {};
-    const auto& node = _document->_nodes[_index];
-    return _document->Text(node.keyOffset, node.keyLength);
+    const std::uint64_t word = Word();
+    if (DataDocument::TagOf(word) != '"') return {};
+    return _document->TextAt(word & DataDocument::kPayload);
+}
+
+inline std::string_view DataNode::Key() const noexcept {
+    if (!_keyed) return {};
+    return _document->TextAt(_document->At(_index - 1) & DataDocument::kPayload);
 }
 
 inline std::size_t DataNode::Size() const noexcept {
     if (_document == nullptr) return 0;
-    const auto& node = _document->_nodes[_index];
-    return node.kind == DataKind::Array || node.kind == DataKind::Object ? node.length : 0;
+    const std::uint64_t word = Word();
+    const char tag = DataDocument::TagOf(word);
+    if (tag != '{' && tag != '[') return 0;
+    const auto count = static_cast<std::uint32_t>((word >> 32) & DataDocument::kMaxCount);
+    return count < DataDocument::kMaxCount ? count : CountChildren();
 }
 
 inline DataNode DataNode::FirstChild() const noexcept {
     if (_document == nullptr) return DataNode();
-    const auto& node = _document->_nodes[_index];
-    if ((node.kind != DataKind::Array && node.kind != DataKind::Object) || node.length == 0) return DataNode();
-    return DataNode(_document, _index + 1);
+    const char tag = Tag();
+    if (tag == '{') {
+        if (DataDocument::TagOf(_document->At(_index + 1)) == '}') return DataNode();
+        return DataNode(_document, _index + 2, true);
+    }
+    if (tag == '[') {
+        if (DataDocument::TagOf(_document->At(_index + 1)) == ']') return DataNode();
+        return DataNode(_document, _index + 1, false);
+    }
+    return DataNode();
 }
 
 inline DataNode DataNode::NextSibling() const noexcept {
     if (_document == nullptr) return DataNode();
-    const std::uint32_t next = _document->_nodes[_index].next;
-    return next == 0 ? DataNode() : DataNode(_document, next);
+    const std::uint32_t after = _document->After(_index);
+    const char tag = DataDocument::TagOf(_document->At(after));
+    if (tag == '}' || tag == ']' || tag == 'r') return DataNode();
+    return _keyed ? DataNode(_document, after + 1, true) : DataNode(_document, after, false);
 }
 
 } // namespace engine

@@ -74,7 +74,7 @@ std::string ReadableTypeName(std::type_index type) {
 
 class BoolCodec final : public ValueType {
 public:
-    BoolCodec() : ValueType(FieldKind::Bool, typeid(bool)) {}
+    BoolCodec() : ValueType(FieldKind::Bool, typeid(bool)) { SetPlainRead(PlainRead::Bool); }
 
     void Write(const void* value, DataWriter& out, WriteContext&) const override {
         out.Bool(*static_cast<const bool*>(value));
@@ -111,6 +111,8 @@ public:
             _min = 0;
             _max = bits == 64 ? std::numeric_limits<std::uint64_t>::max() : (std::uint64_t{1} << bits) - 1;
         }
+        if (isSigned && bytes == 4) SetPlainRead(PlainRead::Int32);
+        if (isSigned && bytes == 8) SetPlainRead(PlainRead::Int64);
     }
 
     void Write(const void* value, DataWriter& out, WriteContext&) const override {
@@ -320,7 +322,7 @@ private:
 
 class StringCodec final : public ValueType {
 public:
-    StringCodec() : ValueType(FieldKind::String, typeid(std::string)) {}
+    StringCodec() : ValueType(FieldKind::String, typeid(std::string)) { SetPlainRead(PlainRead::String); }
 
     void Write(const void* value, DataWriter& out, WriteContext& ctx) const override {
         // Writers check the text as UTF-8 as they copy it; the path is added here.

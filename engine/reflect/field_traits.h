@@ -29,6 +29,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -133,21 +134,28 @@ public:
     }
     void Read(void* value, const DataNode& in, ReadContext& ctx) const override {
         if (in.Kind() != DataKind::Array) ctx.Fail("expected array, got " + std::string(DataKindName(in.Kind())));
-        std::vector<T> fresh;
-        fresh.reserve(in.Size());
+        // The elements gather in a per-thread stack of this element type that keeps its room, and the list gets its
+        // buffer once they are all read: a large buffer asked for first would make the allocator sort every small
+        // free block (the elements' own allocations) before serving them. Nested lists of the same type stack their
+        // elements above their parent's.
+        thread_local std::vector<T> gathered;
+        const std::size_t base = gathered.size();
+        struct Truncate {
+            std::vector<T>& stack;
+            std::size_t size;
+            ~Truncate() { stack.resize(size); }
+        } truncate{gathered, base};
         std::size_t i = 0;
         for (DataNode element : in.Children()) {
             ctx.PushIndex(i++);
-            if constexpr (std::is_same_v<T, bool>) {
-                bool item = false;
-                _element->Read(&item, element, ctx);
-                fresh.push_back(item);
-            } else {
-                _element->Read(&fresh.emplace_back(), element, ctx);
-            }
+            T item{};
+            _element->Read(&item, element, ctx);
+            gathered.push_back(std::move(item));
             ctx.Pop();
         }
-        *static_cast<std::vector<T>*>(value) = std::move(fresh);
+        *static_cast<std::vector<T>*>(value) =
+            std::vector<T>(std::make_move_iterator(gathered.begin() + static_cast<std::ptrdiff_t>(base)),
+                           std::make_move_iterator(gathered.end()));
     }
     void Clone(const void* from, void* to, CloneContext& ctx) const override {
         const auto& source = *static_cast<const std::vector<T>*>(from);

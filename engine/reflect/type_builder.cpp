@@ -33,6 +33,7 @@ void TypeBuilderCore::SetBase(std::type_index base, void* (*upcast)(void*)) {
     for (const FieldInfo& field : baseInfo->_fields) {
         FieldInfo copy = field;
         copy._accessor = [upcast, inner = field._accessor](void* owner) { return inner(upcast(owner)); };
+        copy._offset = -1; // the base's place inside this type is known only to the upcast
         _info->_fields.push_back(std::move(copy));
     }
     for (const MethodInfo& method : baseInfo->_methods) {
@@ -67,13 +68,14 @@ void TypeBuilderCore::SetBase(std::type_index base, void* (*upcast)(void*)) {
     }
 }
 
-void TypeBuilderCore::AddField(std::string_view name, const ValueType& type, FieldInfo::Accessor accessor) {
+void TypeBuilderCore::AddField(std::string_view name, const ValueType& type, FieldInfo::Accessor accessor,
+                               std::ptrdiff_t offset) {
     if (name.empty()) throw ArgumentError("A field needs a name.", "name");
     if (_info->FindField(name) != nullptr) {
         throw InvalidOperationError("Type '" + _info->_name + "' already has a field named '" + std::string(name) +
                                     "'.");
     }
-    _info->_fields.emplace_back(std::string(name), type, std::move(accessor));
+    _info->_fields.emplace_back(std::string(name), type, std::move(accessor), offset);
     _info->_members.push_back(MemberRef{MemberKind::Field, _info->_fields.size() - 1});
     _hasLast = true;
     _lastKind = MemberKind::Field;
@@ -154,7 +156,8 @@ void TypeBuilderCore::Finish() {
         if (!field.IsStored()) continue;
         const auto stored = static_cast<std::uint32_t>(info._storedFields.size());
         info._storedFields.push_back(i);
-        info._storedSteps.push_back(TypeInfo::StoredStep{field.Name(), &field.Type(), field.GetRange(), &field});
+        info._storedSteps.push_back(TypeInfo::StoredStep{field.Name(), &field.Type(), field.GetRange(), &field,
+                                                         field._offset, field.Type().Plain()});
         info._storedKeys.push_back(TypeInfo::StoredKey{field.Name(), stored, false});
         for (const std::string& former : field.FormerNames()) {
             info._storedKeys.push_back(TypeInfo::StoredKey{former, stored, true});

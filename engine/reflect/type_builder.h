@@ -24,6 +24,7 @@
 #include "engine/reflect/type_info.h"
 #include "engine/reflect/value_type.h"
 
+#include <bit>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -49,7 +50,7 @@ public:
     void SetFactory(void* (*create)(), void (*destroy)(void*)) noexcept;
     void SetCopy(void* (*copy)(const void*), void (*moveAssign)(void*, void*)) noexcept;
     void SetBase(std::type_index base, void* (*upcast)(void*));
-    void AddField(std::string_view name, const ValueType& type, FieldInfo::Accessor accessor);
+    void AddField(std::string_view name, const ValueType& type, FieldInfo::Accessor accessor, std::ptrdiff_t offset);
     void AddMethod(MethodInfo method);
     void AddProperty(PropertyInfo property);
     AttributeList& LastAttributes() noexcept;
@@ -73,6 +74,17 @@ private:
     bool _ownBefore = false;
     bool _ownAfter = false;
 };
+
+// The byte offset of a data member inside T, or -1 when it has no fixed one (a member of a virtual base). Under the
+// Itanium C++ ABI, which gcc and clang follow, a pointer to data member holds the member's offset.
+template <class T, class M, class C>
+std::ptrdiff_t MemberOffset(M C::*member) noexcept {
+    if constexpr (requires { static_cast<M T::*>(member); } && sizeof(M T::*) == sizeof(std::ptrdiff_t)) {
+        return std::bit_cast<std::ptrdiff_t>(static_cast<M T::*>(member));
+    } else {
+        return -1;
+    }
+}
 
 template <class F>
 struct MemberFunction;
@@ -205,9 +217,10 @@ public:
         static_assert(!std::is_function_v<M>, "use Method for member functions");
         static_assert(!std::is_const_v<M>, "a const member cannot be read into");
         const ValueType& type = ValueTypeOf<M>(_core->Registry());
-        _core->AddField(name, type, [member](void* owner) -> void* {
-            return std::addressof(static_cast<C&>(*static_cast<T*>(owner)).*member);
-        });
+        _core->AddField(
+            name, type,
+            [member](void* owner) -> void* { return std::addressof(static_cast<C&>(*static_cast<T*>(owner)).*member); },
+            detail::MemberOffset<T>(member));
         return *this;
     }
 

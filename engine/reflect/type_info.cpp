@@ -32,8 +32,9 @@ std::string KindName(ValueKind kind) {
 // ---------------------------------------------------------------------------------------------------------------
 // FieldInfo
 
-FieldInfo::FieldInfo(std::string name, const ValueType& type, Accessor accessor)
-    : _name(std::move(name)), _quotedName(QuotedJsonText(_name)), _type(&type), _accessor(std::move(accessor)) {}
+FieldInfo::FieldInfo(std::string name, const ValueType& type, Accessor accessor, std::ptrdiff_t offset)
+    : _name(std::move(name)), _quotedName(QuotedJsonText(_name)), _type(&type), _accessor(std::move(accessor)),
+      _offset(offset) {}
 
 Value FieldInfo::GetValue(const void* owner) const {
     if (owner == nullptr) throw ArgumentNullError("owner");
@@ -228,10 +229,6 @@ const PropertyInfo* TypeInfo::FindProperty(std::string_view name) const noexcept
 
 void TypeInfo::BeforeSerialize(void* instance) const {
     if (_beforeSerialize) _beforeSerialize(instance);
-}
-
-void TypeInfo::AfterDeserialize(void* instance) const {
-    if (_afterDeserialize) _afterDeserialize(instance);
 }
 
 } // namespace engine

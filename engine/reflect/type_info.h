@@ -13,6 +13,7 @@
 #include "engine/base/value.h"
 #include "engine/reflect/attributes.h"
 #include "engine/reflect/fwd.h"
+#include "engine/reflect/value_type.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -37,7 +38,8 @@ public:
     // The field's address inside an owner object of the type the FieldInfo belongs to.
     using Accessor = std::function<void*(void*)>;
 
-    FieldInfo(std::string name, const ValueType& type, Accessor accessor);
+    // `offset` is the field's fixed place inside the owner, or -1 when only the accessor finds it.
+    FieldInfo(std::string name, const ValueType& type, Accessor accessor, std::ptrdiff_t offset = -1);
 
     const std::string& Name() const noexcept { return _name; }
     // The name as a JSON string, quotes included, made once for writers (DataWriter::QuotedKey); empty when
@@ -54,8 +56,9 @@ public:
     const Range* GetRange() const noexcept { return _range ? &*_range : nullptr; }
     const std::vector<std::string>& FormerNames() const noexcept { return _formerNames; }
 
-    void* Address(void* owner) const { return _accessor(owner); }
-    const void* Address(const void* owner) const { return _accessor(const_cast<void*>(owner)); }
+    // Readers and writers take the address of every field they touch: a fixed offset spares the accessor's call.
+    void* Address(void* owner) const { return _offset >= 0 ? static_cast<char*>(owner) + _offset : _accessor(owner); }
+    const void* Address(const void* owner) const { return Address(const_cast<void*>(owner)); }
 
     // The field as a boxed value and back (see box_traits.h); NotSupportedError when its type has no boxed form.
     Value GetValue(const void* owner) const;
@@ -68,6 +71,7 @@ private:
     std::string _quotedName;
     const ValueType* _type;
     Accessor _accessor;
+    std::ptrdiff_t _offset;
     AttributeList _attributes;
     std::vector<std::string> _formerNames;
     std::optional<Range> _range;
@@ -182,13 +186,19 @@ public:
         std::uint32_t stored; // index into StoredFields()
         bool former;
     };
-    // A stored field as readers walk it: name, codec and range side by side, so the loop over a record's members
-    // touches one small entry per field instead of the whole FieldInfo.
+    // A stored field as readers walk it: name, codec, range, place and plain form side by side, so the loop over a
+    // record's members touches one small entry per field instead of the whole FieldInfo and codec.
     struct StoredStep {
         std::string_view name;
         const ValueType* type;
         const Range* range; // null when the field has none
         const FieldInfo* field;
+        std::ptrdiff_t offset; // the field's fixed place in the owner, or -1 (FieldInfo::Address)
+        PlainRead plain;       // type->Plain()
+
+        void* Address(void* owner) const {
+            return offset >= 0 ? static_cast<char*>(owner) + offset : field->Address(owner);
+        }
     };
 
     TypeInfo(const TypeInfo&) = delete;
@@ -257,7 +267,10 @@ public:
     bool HasBeforeSerialize() const noexcept { return static_cast<bool>(_beforeSerialize); }
     bool HasAfterDeserialize() const noexcept { return static_cast<bool>(_afterDeserialize); }
     void BeforeSerialize(void* instance) const;
-    void AfterDeserialize(void* instance) const;
+    // Inline: a read runs it for every record it reads, and most types have none.
+    void AfterDeserialize(void* instance) const {
+        if (_afterDeserialize) _afterDeserialize(instance);
+    }
 
 private:
     friend class TypeRegistry;

@@ -42,6 +42,11 @@ enum class FieldKind : std::uint8_t {
     Custom,   // a kind added by a higher layer
 };
 
+// The plain cases of the built-in scalar codecs: a value of exactly the field's kind and within its C++ type, which
+// record readers store without a virtual call or a path entry. Anything else goes through the codec's Read, which
+// also reports what is wrong with it.
+enum class PlainRead : std::uint8_t { None, Bool, Int32, Int64, String };
+
 class ValueType {
 public:
     ValueType(FieldKind kind, std::type_index cppType) noexcept : _kind(kind), _cppType(cppType) {}
@@ -51,6 +56,7 @@ public:
 
     FieldKind Kind() const noexcept { return _kind; }
     std::type_index CppType() const noexcept { return _cppType; }
+    PlainRead Plain() const noexcept { return _plain; }
 
     virtual void Write(const void* value, DataWriter& out, WriteContext& ctx) const = 0;
     virtual void Check(const DataNode& in, ReadContext& ctx) const = 0;
@@ -75,8 +81,13 @@ public:
     virtual Value ToValue(const void* value) const;
     virtual void FromValue(const Value& boxed, void* value) const;
 
+protected:
+    // For codecs whose Read, given a plain value, stores exactly what the record reader's plain read stores.
+    void SetPlainRead(PlainRead plain) noexcept { _plain = plain; }
+
 private:
     FieldKind _kind;
+    PlainRead _plain = PlainRead::None;
     std::type_index _cppType;
 };
 

@@ -10,8 +10,10 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace engine {
 
@@ -21,6 +23,8 @@ namespace {
 // code was compiled for (the generic one for baseline x86-64), several times slower.
 struct Reader {
     simdjson::dom::parser parser;
+    std::vector<std::size_t> floats; // the words of the floats, in text order
+    std::vector<std::uint32_t> containers;
 };
 
 Reader& ThreadReader() {
@@ -28,19 +32,12 @@ Reader& ThreadReader() {
     return reader;
 }
 
-// simdjson's own limit sits above ours, so ours always speaks first.
-constexpr std::size_t kParserDepth = kMaxJsonDepth + 16;
-
 [[noreturn]] void Malformed(std::string_view why) {
     throw SerialError("malformed JSON: " + std::string(why));
 }
 
 [[noreturn]] void TooDeep() {
     Malformed("nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
-}
-
-[[noreturn]] void TooLarge() {
-    Malformed("document too large");
 }
 
 void Check(simdjson::error_code error) {
@@ -52,146 +49,156 @@ bool IsNumberChar(char c) noexcept {
     return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
 }
 
-std::uint32_t LengthAt(const std::uint8_t* strings, std::uint64_t offset) noexcept {
-    std::uint32_t length = 0;
-    std::memcpy(&length, strings + offset, sizeof(length));
-    return length;
+bool StartsNumber(char c) noexcept {
+    return c == '-' || (c >= '0' && c <= '9');
 }
 
-// Walks simdjson's tape (one 64-bit word per value, type in the top byte; see simdjson's tape.md) into the
-// document. Strings on the tape sit one after another in the parser's string buffer (a 32-bit length, the bytes,
-// a NUL), so the document takes that buffer in blocks and its keys and strings refer into it; a float's literal,
-// which the tape does not keep, is copied from the text between two blocks. Its place in the text comes from
-// simdjson's structural index, which lists every token in text order: the tape holds the same tokens, less the
-// commas and colons, which this walk counts itself.
-class TapeWalk {
-public:
-    TapeWalk(const simdjson::dom::parser& parser, std::string_view text, DataDocument& into)
-        : _tape(parser.doc.tape.get()), _strings(parser.doc.string_buf.get()),
-          _structurals(parser.implementation->structural_indexes.get()), _text(text),
-          _out(into, static_cast<std::size_t>(_tape[0] & kPayload)) {}
+bool IsNumberWord(std::uint64_t word) noexcept {
+    const char tag = static_cast<char>(word >> 56);
+    return tag == 'l' || tag == 'u' || tag == 'd';
+}
 
-    void Run() {
+// Takes simdjson's tape and string buffer into the document (the document's tape has the same layout, see
+// data_tree.h) and gives each float its literal, which the tape does not keep. Neither needs a walk over every
+// value:
+// - Strings fill the buffer in text order, so its end is that of the last string on the tape, found by hopping over
+//   the members of the last containers only.
+// - A float is a 'd' word; other words with that top byte are the second words of numbers. Its literal is the next
+//   number token of simdjson's structural index (every token in text order) that is written as a float.
+class TapeCopy {
+public:
+    TapeCopy(const simdjson::dom::parser& parser, std::string_view text, std::vector<std::size_t>& floats,
+             std::vector<std::uint32_t>& containers)
+        : _tape(parser.doc.tape.get()), _strings(parser.doc.string_buf.get()),
+          _structurals(parser.implementation->structural_indexes.get()),
+          _tokens(parser.implementation->n_structural_indexes), _text(text), _floats(floats),
+          _containers(containers) {}
+
+    void Into(DataDocument& document) {
         const std::uint64_t* tape = _tape;
-        const std::uint64_t end = (tape[0] & kPayload) - 1; // the closing root word
-        std::size_t token = 0; // index of the current token in the structural index
-        std::size_t depth = 0;
-        bool first = true;     // no member yet in the innermost open container (or at the top)
-        bool inObject = false; // the innermost open container is an object
-        // Whether each open container is an object, for when it closes.
-        bool objects[kMaxJsonDepth + 1];
-        objects[0] = false;
-        for (std::uint64_t i = 1; i < end; ++i) {
-            std::uint64_t word = tape[i];
-            char type = static_cast<char>(word >> 56);
-            if (type == '}' || type == ']') {
-                _out.End();
-                inObject = objects[--depth];
-                ++token;
-                first = false;
-                continue;
-            }
-            if (!first) ++token; // the comma before this member
-            first = false;
-            if (inObject) {
-                const std::uint64_t offset = word & kPayload;
-                const std::uint32_t length = LengthAt(_strings, offset);
-                _out.Key(Place(offset + sizeof(length), length), length);
-                token += 2; // the key and its colon
-                word = tape[++i];
-                type = static_cast<char>(word >> 56);
-            }
-            switch (type) {
-            case '{':
-            case '[':
-                if (depth >= kMaxJsonDepth) TooDeep();
-                inObject = type == '{';
-                objects[++depth] = inObject;
-                if (inObject) {
-                    _out.BeginObject();
-                } else {
-                    _out.BeginArray();
-                }
-                first = true;
-                break;
-            case '"': {
-                const std::uint64_t offset = word & kPayload;
-                const std::uint32_t length = LengthAt(_strings, offset);
-                _out.String(Place(offset + sizeof(length), length), length);
-                break;
-            }
-            case 'l': _out.Int(static_cast<std::int64_t>(tape[++i])); break;
-            case 'u': _out.UInt(tape[++i]); break;
-            case 'd': {
-                double value = 0.0;
-                std::memcpy(&value, &tape[++i], sizeof(value));
-                Literal(value, token);
-                break;
-            }
-            case 't': _out.Bool(true); break;
-            case 'f': _out.Bool(false); break;
-            case 'n': _out.Null(); break;
-            default: Malformed("unexpected value");
-            }
-            ++token;
+        const std::size_t words = static_cast<std::size_t>(tape[0] & kPayload);
+        _floats.clear();
+        _containers.clear();
+        std::size_t stringsEnd = 0;
+        if (const std::optional<std::uint64_t> last = LastString(1, words - 1)) {
+            std::uint32_t length = 0;
+            std::memcpy(&length, _strings + *last, sizeof(length));
+            stringsEnd = static_cast<std::size_t>(*last) + sizeof(length) + length + 1;
         }
-        Flush();
-        _out.Finish();
+        FindFloats(words);
+        DataDocument::Loader loader(document);
+        loader.Assign(tape, words, reinterpret_cast<const char*>(_strings), stringsEnd);
+        for (const std::size_t at : _floats) {
+            double value = 0.0;
+            std::memcpy(&value, &tape[at + 1], sizeof(value));
+            loader.SetLiteral(at, Literal(value));
+        }
     }
 
 private:
     static constexpr std::uint64_t kPayload = (std::uint64_t{1} << 56) - 1;
 
-    // The document offset of string-buffer bytes at `offset`; `_shift` counts the literal bytes placed in between.
-    std::uint32_t Place(std::uint64_t offset, std::uint32_t length) {
-        const std::uint64_t place = offset + _shift;
-        if (place + length >= std::numeric_limits<std::uint32_t>::max()) TooLarge();
-        _stringsEnd = offset + length + 1;
-        return static_cast<std::uint32_t>(place);
-    }
-
-    void Flush() {
-        if (_stringsEnd > _copied) {
-            _out.AppendText(std::string_view(reinterpret_cast<const char*>(_strings) + _copied,
-                                             static_cast<std::size_t>(_stringsEnd - _copied)));
-            _copied = _stringsEnd;
-        }
-    }
-
-    void Literal(double value, std::size_t token) {
-        std::string_view literal;
-        const std::size_t start = _structurals[token];
-        if (start < _text.size() && (_text[start] == '-' || (_text[start] >= '0' && _text[start] <= '9'))) {
-            std::size_t stop = start + 1;
-            while (stop < _text.size() && IsNumberChar(_text[stop])) ++stop;
-            literal = _text.substr(start, stop - start);
-            double check = 0.0;
-            const auto parsed = std::from_chars(literal.data(), literal.data() + literal.size(), check);
-            if (parsed.ec != std::errc() || check != value || std::signbit(check) != std::signbit(value)) {
-                literal = {};
+    // The payload of the last string (or key) among the values in [from, to), which are siblings: the last one seen
+    // at this level, unless a container after it holds one. Containers are looked into latest first.
+    std::optional<std::uint64_t> LastString(std::size_t from, std::size_t to) {
+        const std::size_t mark = _containers.size();
+        std::optional<std::uint64_t> last;
+        for (std::size_t i = from; i < to;) {
+            const std::uint64_t word = _tape[i];
+            const char tag = static_cast<char>(word >> 56);
+            if (tag == '"') {
+                last = word & kPayload;
+                _containers.resize(mark);
+                ++i;
+            } else if (tag == '{' || tag == '[') {
+                _containers.push_back(static_cast<std::uint32_t>(i));
+                i = static_cast<std::uint32_t>(word);
+            } else {
+                i += IsNumberWord(word) ? 2 : 1;
             }
         }
-        char shortest[32];
-        if (literal.empty()) {
-            // Only if simdjson's token order ever changed (the literal found is not this number's): the shortest
-            // text that reads back to the value.
-            const auto result = std::to_chars(shortest, shortest + sizeof(shortest), value);
-            literal = std::string_view(shortest, static_cast<std::size_t>(result.ptr - shortest));
+        while (_containers.size() > mark) {
+            const std::uint32_t open = _containers.back();
+            _containers.pop_back();
+            const auto close = static_cast<std::uint32_t>(_tape[open]) - 1;
+            if (const std::optional<std::uint64_t> inner = LastString(open + 1, close)) {
+                _containers.resize(mark);
+                return inner;
+            }
         }
-        Flush();
-        const std::uint32_t offset = _out.AppendText(literal);
-        _shift += literal.size();
-        _out.NumberLiteral(value, offset, static_cast<std::uint32_t>(literal.size()));
+        return last;
+    }
+
+    // Every 'd' word that starts a value, in order. A candidate is told from a number's second word by walking from
+    // a word known to start something: the last one found, or the word after a run of number-like words before the
+    // candidate. Each word is walked at most once.
+    void FindFloats(std::size_t words) {
+        const std::uint64_t* tape = _tape;
+        std::size_t known = 1;
+        // Blocks of words are first tested for any candidate without branches, four words at a time.
+        constexpr std::size_t kBlock = 16;
+        constexpr auto kFloat = static_cast<std::uint64_t>('d');
+        for (std::size_t block = 1; block + 1 < words; block += kBlock) {
+            const std::size_t stop = std::min(block + kBlock, words - 1);
+            bool any = false;
+            std::size_t i = block;
+            for (; i + 4 <= stop; i += 4) {
+                any |= ((tape[i] >> 56) == kFloat) | ((tape[i + 1] >> 56) == kFloat) |
+                       ((tape[i + 2] >> 56) == kFloat) | ((tape[i + 3] >> 56) == kFloat);
+            }
+            for (; i < stop; ++i) any |= (tape[i] >> 56) == kFloat;
+            if (!any) continue;
+            for (i = block; i < stop; ++i) {
+                if (static_cast<char>(tape[i] >> 56) != 'd' || i < known) continue;
+                std::size_t at = i;
+                while (at > known && IsNumberWord(tape[at - 1])) --at;
+                while (at < i) at += IsNumberWord(tape[at]) ? 2 : 1;
+                if (at == i) {
+                    _floats.push_back(i);
+                    known = i + 2;
+                } else {
+                    known = at;
+                }
+            }
+        }
+    }
+
+    // The text of the next float, checked against its value.
+    std::string_view Literal(double value) {
+        while (_token < _tokens) {
+            const std::size_t start = _structurals[_token++];
+            if (start >= _text.size() || !StartsNumber(_text[start])) continue;
+            // A number written with a fraction or an exponent: simdjson reads exactly those as floats.
+            std::size_t stop = start + 1;
+            bool isFloat = false;
+            for (; stop < _text.size() && IsNumberChar(_text[stop]); ++stop) {
+                const char c = _text[stop];
+                isFloat |= c == '.' || c == 'e' || c == 'E';
+            }
+            if (!isFloat) continue;
+            const std::string_view literal = _text.substr(start, stop - start);
+            double check = 0.0;
+            const auto parsed = std::from_chars(literal.data(), literal.data() + literal.size(), check);
+            if (parsed.ec == std::errc() && check == value && std::signbit(check) == std::signbit(value)) {
+                return literal;
+            }
+            break;
+        }
+        // Only if simdjson's token order ever changed (the literal found is not this number's): the shortest text
+        // that reads back to the value.
+        const auto result = std::to_chars(_shortest, _shortest + sizeof(_shortest), value);
+        return std::string_view(_shortest, static_cast<std::size_t>(result.ptr - _shortest));
     }
 
     const std::uint64_t* _tape;
     const std::uint8_t* _strings;
     const std::uint32_t* _structurals;
+    std::size_t _tokens;
     std::string_view _text;
-    DataDocument::Filler _out;
-    std::uint64_t _copied = 0;    // string-buffer bytes appended to the document so far
-    std::uint64_t _stringsEnd = 0; // end of the last string seen
-    std::uint64_t _shift = 0;
+    std::vector<std::size_t>& _floats;
+    std::vector<std::uint32_t>& _containers; // opening words still to look into, for LastString
+    std::size_t _token = 0; // next token of the structural index to look at
+    char _shortest[32];
 };
 
 } // namespace
@@ -199,14 +206,15 @@ private:
 void ParseJson(std::string_view text, DataDocument& into) {
     into.Clear();
     Reader& reader = ThreadReader();
-    if (reader.parser.max_depth() != kParserDepth) {
-        Check(reader.parser.allocate(std::max(text.size(), reader.parser.capacity()), kParserDepth));
+    // simdjson's depth limit is ours: it takes exactly kMaxJsonDepth levels.
+    if (reader.parser.max_depth() != kMaxJsonDepth) {
+        Check(reader.parser.allocate(std::max(text.size(), reader.parser.capacity()), kMaxJsonDepth));
     }
     // Copied into the parser's own padded buffer, which it keeps from parse to parse.
     simdjson::dom::element root;
     Check(reader.parser.parse(text.data(), text.size(), true).get(root));
     try {
-        TapeWalk(reader.parser, text, into).Run();
+        TapeCopy(reader.parser, text, reader.floats, reader.containers).Into(into);
     } catch (...) {
         into.Clear();
         throw;

@@ -8,9 +8,9 @@
 //
 // Choices:
 // - simdjson's DOM parser does the lexing and validation, with the kernel it picks for this CPU at run time; its
-//   tape is walked into the document without recursion, so nesting costs heap, never stack. Nesting deeper than
-//   kMaxJsonDepth levels is malformed (outside files are never trusted to be shallow, and every reader of the
-//   document may then recurse safely).
+//   tape and strings are copied into the document whole (the document keeps the same layout). Nesting deeper than
+//   kMaxJsonDepth levels is malformed, as simdjson's own limit, set to ours (outside files are never trusted to be
+//   shallow, and every reader of the document may then recurse safely).
 // - The overload taking a document clears it and keeps its capacity, so a reader that loads repeatedly (the save,
 //   the settings) stops allocating after the first load.
 

@@ -69,6 +69,9 @@ TEST(JsonReaderTest, DocumentsMatchAnIndependentParser) {
         R"({"a": 1.5, "b\"c": "x\ny", "d": [2.25e3, "z", -0.0, {"e\u00e9": 1E-2}], "f": {}, "g": [], "h": "\u0000"})",
         R"([[1, 2.5, [3.75, "\ud83d\ude00", -4.125e-1], {"k": "v", "n": null, "t": true, "f": false}], 0.5])",
         R"({"big": 18446744073709551615, "min": -9223372036854775808, "tail": 1.25, "last": "end"})",
+        // The last string sits in an early element; integers whose bits start like a float's tag, around floats.
+        R"([["first", {"k": "last"}], [1, [2]], [], {"": [3]}])",
+        R"([7205759403792793600, 1.5, 7205759403792793600, 7205759403792793600, -2.5e1, 7205759403792793700])",
         R"("just a string")",
         "-12.5e+2",
         "42",
@@ -96,6 +99,13 @@ TEST(JsonReaderTest, FloatsKeepTheirLiteralText) {
     // Keys and strings after the literals still read back whole.
     EXPECT_EQ(root.Find("s").AsString(), "\"q\"");
     EXPECT_EQ(root.Find("z").ToInt64(), 7);
+
+    // 0x6400000000000000: an integer whose stored bits begin with the byte that marks a float.
+    const engine::DataDocument lookalikes =
+        engine::ParseJson("[7205759403792793600, 7205759403792793600, 1.50, 7205759403792793600, 2e0]");
+    EXPECT_EQ(lookalikes.Root().At(1).Kind(), DataKind::Integer);
+    EXPECT_EQ(lookalikes.Root().At(2).NumberLiteral(), "1.50");
+    EXPECT_EQ(lookalikes.Root().At(4).NumberLiteral(), "2e0");
 }
 
 TEST(JsonReaderTest, AFloatFieldReadsTheFloatNearestToTheText) {
